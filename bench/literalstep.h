@@ -1,0 +1,6 @@
+#pragma once
+
+#include "cellgrid.h"
+#include "rulesettings.h"
+
+void LiteralStep(CellGrid &grid, const RuleSettings &rules);

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Sets everything up, builds and runs every test: the whole suite under one Xvfb, then the core's
+# tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+jobs=$(nproc)
+
+cmake --preset dev
+cmake --build --preset dev -j"$jobs"
+# One display for the whole run: per-test servers race for display numbers.
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset dev -j"$jobs"
+
+cmake --preset asan
+cmake --build --preset asan -j"$jobs"
+ctest --preset asan -j"$jobs"
