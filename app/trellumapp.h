@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+#include <memory>
+
+class CMainFrame;
+
+// What the application does besides running the event loop: start-up, the idle redraw and the
+// About command. main() owns the QApplication and one CTrellumApp.
+class CTrellumApp : public QObject {
+    Q_OBJECT
+public:
+    CTrellumApp();
+    ~CTrellumApp() override;
+
+    // Creates and shows the main window; opens a colony named on the command line.
+    // False when the program cannot run (no GL context): the caller ends with a non-zero status.
+    bool InitInstance(const QStringList &arguments);
+
+    // The idle hook: draws the owed frame unless a modal window or a menu is open.
+    void OnIdle();
+    void OnAppAbout();
+
+    CMainFrame *MainFrame() const { return m_pMainWnd.get(); }
+
+private:
+    std::unique_ptr<CMainFrame> m_pMainWnd;
+    QTimer m_idleTimer;  // interval 0: fires once the event queue is empty
+};
