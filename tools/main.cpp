@@ -1,7 +1,68 @@
-#include <cstdio>
+#include "commandline.h"
+#include "randomcommand.h"
+#include "runcommand.h"
 
-int main()
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// zorvex3d-cli: runs colonies without a window, on the same engine and file code as the program.
+
+namespace {
+
+void PrintHelp(std::FILE *out)
 {
-    std::puts("zorvex3d-cli: not yet");
-    return 0;
+    std::fputs("Usage: zorvex3d-cli COMMAND [OPTIONS] OPERANDS\n"
+               "\n"
+               "Runs Zorvex 3D colonies without a window.\n"
+               "\n"
+               "Commands:\n"
+               "  run      load a colony file, run generations, write the resulting colony\n"
+               "  random   write a colony of randomly placed live cells\n"
+               "  help     show this text, or 'help COMMAND' the text of a command\n"
+               "\n"
+               "'zorvex3d-cli COMMAND --help' shows the options of a command.\n"
+               "\n"
+               "Exit status: 0 done, 1 a file could not be opened, read or written, 2 bad usage.\n",
+        out);
+}
+
+int ShowHelpOf(const std::vector<std::string> &args)
+{
+    if (args.size() > 1)
+        return ReportUsageError("", "'help' takes at most one command");
+    if (args.empty())
+        PrintHelp(stdout);
+    else if (args[0] == "run")
+        PrintRunHelp();
+    else if (args[0] == "random")
+        PrintRandomHelp();
+    else
+        return ReportUsageError("", "unknown command " + Quoted(args[0]));
+    return EXIT_DONE;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const std::vector<std::string> all(argv + 1, argv + argc);
+    if (all.empty()) {
+        PrintHelp(stderr);
+        return EXIT_USAGE;
+    }
+    const std::string &sCommand = all[0];
+    const std::vector<std::string> args(all.begin() + 1, all.end());
+    if (sCommand == "--help" || sCommand == "-h")
+        return ShowHelpOf({});
+    if (sCommand == "help")
+        return ShowHelpOf(args);
+    if (sCommand == "run")
+        return RunCommand(args);
+    if (sCommand == "random")
+        return RandomCommand(args);
+    if (!sCommand.empty() && sCommand[0] == '-')
+        return ReportUsageError(
+            "", "unknown option " + Quoted(sCommand) + " (a command comes first)");
+    return ReportUsageError("", "unknown command " + Quoted(sCommand));
 }

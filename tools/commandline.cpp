@@ -1,0 +1,134 @@
+#include "commandline.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+const std::string *CommandLine::Find(std::string_view sName) const
+{
+    for (auto it = options.rbegin(); it != options.rend(); ++it)
+        if (it->first == sName)
+            return &it->second;
+    return nullptr;
+}
+
+bool ParseCommandLine(const std::vector<std::string> &args,
+    const std::vector<std::string_view> &known, CommandLine &line, std::string &sError)
+{
+    // Help wins over everything else, so that "run --steps x --help" still shows it.
+    for (const std::string &arg : args) {
+        if (arg == "--")
+            break;
+        if (arg == "--help" || arg == "-h") {
+            line.bHelp = true;
+            return true;
+        }
+    }
+
+    bool bOptionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        if (bOptionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
+            line.operands.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            bOptionsEnded = true;
+            continue;
+        }
+        const std::size_t nEquals = arg.find('=');
+        const std::string sName = arg.substr(0, nEquals);
+        if (std::find(known.begin(), known.end(), sName) == known.end()) {
+            sError = "unknown option " + Quoted(sName);
+            return false;
+        }
+        if (nEquals != std::string::npos) {
+            line.options.emplace_back(sName, arg.substr(nEquals + 1));
+        } else if (i + 1 < args.size()) {
+            // Taken as it stands, so "--birth -5" gives the value -5.
+            line.options.emplace_back(sName, args[++i]);
+        } else {
+            sError = "option " + Quoted(sName) + " needs a value";
+            return false;
+        }
+    }
+    return true;
+}
+
+NumberParse ParseInt32(std::string_view sText, std::int32_t &nValue)
+{
+    // from_chars takes no plus sign, and after one we must not let it take a minus.
+    if (!sText.empty() && sText[0] == '+') {
+        sText.remove_prefix(1);
+        if (sText.empty() || sText[0] == '-')
+            return NumberParse::NotANumber;
+    }
+    const char *const end = sText.data() + sText.size();
+    const auto [ptr, ec] = std::from_chars(sText.data(), end, nValue);
+    if (ec == std::errc::result_out_of_range && ptr == end)
+        return NumberParse::OutOfRange;
+    if (ec != std::errc() || ptr != end || sText.empty())
+        return NumberParse::NotANumber;
+    return NumberParse::Ok;
+}
+
+NumberParse ParseUInt64(std::string_view sText, std::uint64_t &nValue)
+{
+    if (!sText.empty() && sText[0] == '+')
+        sText.remove_prefix(1);
+    if (sText.empty() || sText[0] < '0' || sText[0] > '9')
+        return NumberParse::NotANumber;
+    const char *const end = sText.data() + sText.size();
+    const auto [ptr, ec] = std::from_chars(sText.data(), end, nValue);
+    if (ec == std::errc::result_out_of_range && ptr == end)
+        return NumberParse::OutOfRange;
+    if (ec != std::errc() || ptr != end)
+        return NumberParse::NotANumber;
+    return NumberParse::Ok;
+}
+
+NumberParse ParseUnitFraction(std::string_view sText, double &dValue)
+{
+    const char *const end = sText.data() + sText.size();
+    const auto [ptr, ec] = std::from_chars(sText.data(), end, dValue, std::chars_format::general);
+    if (ec == std::errc::result_out_of_range && ptr == end)
+        return NumberParse::OutOfRange;
+    if (ec != std::errc() || ptr != end || sText.empty() || std::isnan(dValue))
+        return NumberParse::NotANumber;
+    if (!(dValue >= 0.0 && dValue <= 1.0))
+        return NumberParse::OutOfRange;
+    return NumberParse::Ok;
+}
+
+int ReportUsageError(std::string_view sCommand, const std::string &sMessage)
+{
+    const std::string sHelp = sCommand.empty()
+        ? std::string(CLI_NAME) + " --help"
+        : std::string(CLI_NAME) + " " + std::string(sCommand) + " --help";
+    std::fprintf(stderr, "%s: %s\nTry '%s' for more information.\n", CLI_NAME, sMessage.c_str(),
+        sHelp.c_str());
+    return EXIT_USAGE;
+}
+
+void ReportError(const std::string &sMessage)
+{
+    std::fprintf(stderr, "%s: %s\n", CLI_NAME, sMessage.c_str());
+}
+
+std::string Quoted(std::string_view sText)
+{
+    std::string sOut = "'";
+    for (const char c : sText) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u >= 0x7F) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", u);
+            sOut += hex;
+        } else {
+            sOut += c;
+        }
+    }
+    sOut += '\'';
+    return sOut;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+inline constexpr char CLI_NAME[] = "zorvex3d-cli";
+
+// Exit statuses of the tool.
+inline constexpr int EXIT_DONE = 0;
+inline constexpr int EXIT_FILE_ERROR = 1; // a file could not be opened, read or written
+inline constexpr int EXIT_USAGE = 2; // a bad command, option, value or operand count
+
+// The arguments after the command word. Every option takes a value, given as "--name value" or
+// "--name=value"; "-" is an operand (standard input or output), and "--" ends the options.
+struct CommandLine
+{
+    bool bHelp = false; // "--help" or "-h" anywhere before "--"
+    std::vector<std::pair<std::string, std::string>> options;
+    std::vector<std::string> operands;
+
+    // The value of the last occurrence of the option, or null.
+    const std::string *Find(std::string_view sName) const;
+};
+
+// Splits args against the known option names (given with their "--"). On failure returns false
+// and sets sError to a message that names the offending argument.
+bool ParseCommandLine(const std::vector<std::string> &args,
+    const std::vector<std::string_view> &known, CommandLine &line, std::string &sError);
+
+enum class NumberParse { Ok, NotANumber, OutOfRange };
+
+// Decimal integer with an optional sign, nothing else.
+NumberParse ParseInt32(std::string_view sText, std::int32_t &nValue);
+// Decimal integer without a minus sign.
+NumberParse ParseUInt64(std::string_view sText, std::uint64_t &nValue);
+// A decimal fraction in 0..1 ("0.25", "1e-3"); neither infinity nor NaN.
+NumberParse ParseUnitFraction(std::string_view sText, double &dValue);
+
+// Prints "zorvex3d-cli: <message>" and a pointer to the help of the command on standard error;
+// returns EXIT_USAGE.
+int ReportUsageError(std::string_view sCommand, const std::string &sMessage);
+// Prints "zorvex3d-cli: <message>" on standard error.
+void ReportError(const std::string &sMessage);
+
+// The text in single quotes, with control and non-ASCII bytes as \xNN, for messages.
+std::string Quoted(std::string_view sText);

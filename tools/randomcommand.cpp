@@ -1,0 +1,95 @@
+#include "randomcommand.h"
+
+#include "cellgrid.h"
+#include "colonyfile.h"
+#include "commandline.h"
+#include "stagedoutput.h"
+
+#include <cstdio>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+constexpr char COMMAND[] = "random";
+
+} // namespace
+
+void PrintRandomHelp()
+{
+    std::fputs("Usage: zorvex3d-cli random --density D [--seed S] OUTPUT\n"
+               "\n"
+               "Writes a colony file ('-' for standard output) in which every cell of the\n"
+               "70x70x70 world is alive (state 1, age 0) with probability D.\n"
+               "\n"
+               "Options:\n"
+               "  --density D   a number from 0 to 1 (required)\n"
+               "  --seed S      an integer from 0 to 18446744073709551615 (5489)\n"
+               "  -h, --help    show this text\n"
+               "\n"
+               "The same seed and density give the same file on every machine: the cells are\n"
+               "drawn in grid order (x outermost, z innermost), one mt19937_64 output u each, and\n"
+               "a cell is alive when (u >> 11) * 2^-53 < D.\n"
+               "\n"
+               "Exit status: 0 done, 1 the file could not be written, 2 bad usage.\n",
+        stdout);
+}
+
+int RandomCommand(const std::vector<std::string> &args)
+{
+    CommandLine line;
+    std::string sError;
+    if (!ParseCommandLine(args, { "--density", "--seed" }, line, sError))
+        return ReportUsageError(COMMAND, sError);
+    if (line.bHelp) {
+        PrintRandomHelp();
+        return EXIT_DONE;
+    }
+
+    const std::string *pDensity = line.Find("--density");
+    if (!pDensity)
+        return ReportUsageError(COMMAND, "the option '--density' is required");
+    double dDensity = 0.0;
+    switch (ParseUnitFraction(*pDensity, dDensity)) {
+    case NumberParse::Ok:
+        break;
+    case NumberParse::NotANumber:
+        return ReportUsageError(COMMAND, "--density: " + Quoted(*pDensity) + " is not a number");
+    case NumberParse::OutOfRange:
+        return ReportUsageError(
+            COMMAND, "--density: " + Quoted(*pDensity) + " is out of range (0 to 1)");
+    }
+    std::uint64_t nSeed = RANDOM_DEFAULT_SEED;
+    if (const std::string *pSeed = line.Find("--seed")) {
+        switch (ParseUInt64(*pSeed, nSeed)) {
+        case NumberParse::Ok:
+            break;
+        case NumberParse::NotANumber:
+            return ReportUsageError(
+                COMMAND, "--seed: " + Quoted(*pSeed) + " is not a non-negative integer");
+        case NumberParse::OutOfRange:
+            return ReportUsageError(COMMAND,
+                "--seed: " + Quoted(*pSeed) + " is out of range (0 to 18446744073709551615)");
+        }
+    }
+    if (line.operands.size() != 1)
+        return ReportUsageError(
+            COMMAND, "expected the operand OUTPUT, got " + std::to_string(line.operands.size()));
+    if (line.operands[0].empty())
+        return ReportUsageError(COMMAND, "the file name is empty");
+
+    const std::unique_ptr<CellGrid> pGrid = AllocateGrid();
+    if (!pGrid) {
+        ReportError("not enough memory for the grid");
+        return EXIT_FILE_ERROR;
+    }
+    // Our own mapping to [0, 1): the standard distributions differ between libraries.
+    std::mt19937_64 generator(nSeed);
+    for (Cell &cell : pGrid->cells)
+        if (static_cast<double>(generator() >> 11) * 0x1.0p-53 < dDensity)
+            cell = Cell { CELL_ALIVE, 0 };
+
+    std::ostringstream colony;
+    WriteColony(*pGrid, colony);
+    return WriteOutputs({ { line.operands[0], std::move(colony).str() } });
+}
