@@ -1,7 +1,18 @@
+#include "trellumapp.h"
+#include "trellumview.h"
+
 #include <QApplication>
+#include <QSurfaceFormat>
 
 int main(int argc, char **argv)
 {
+    // Qt picks the visual of every window from the default format, so it must be set first.
+    QSurfaceFormat::setDefaultFormat(CTrellumView::RequestedFormat());
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("zorvex3d"));
+
+    CTrellumApp theApp;
+    if (!theApp.InitInstance(QApplication::arguments()))
+        return 1;
+    return app.exec();
 }

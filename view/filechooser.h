@@ -6,7 +6,8 @@ class QWidget;
 
 // Where the Save and Open commands get their path. The program asks the platform's file
 // dialogs; tests put in a chooser that answers at once. An empty string means cancelled.
-class IFileChooser {
+class IFileChooser
+{
 public:
     virtual ~IFileChooser() = default;
     virtual QString ChooseSaveFile(QWidget *pParent) = 0;
@@ -15,7 +16,8 @@ public:
 
 // The platform's file dialogs: default suffix "zor", the colony filters, the current directory,
 // confirmation before overwriting.
-class CDialogFileChooser final : public IFileChooser {
+class CDialogFileChooser final : public IFileChooser
+{
 public:
     QString ChooseSaveFile(QWidget *pParent) override;
     QString ChooseOpenFile(QWidget *pParent) override;

@@ -5,6 +5,8 @@
 #include "filechooser.h"
 
 #include <QBasicTimer>
+#include <QImage>
+#include <QSurfaceFormat>
 #include <QWindow>
 
 #include <memory>
@@ -20,23 +22,38 @@ class QOpenGLContext;
 // Frames are drawn only when owed: anything that changes the picture calls Invalidate(), which
 // emits frameOwed(); the application's idle hook then calls RenderScene() once the event queue is
 // empty and no modal dialog, message box or menu is open.
-class CTrellumView : public QWindow, public IEvolutionHost, public CEvolution {
+//
+// Sources: trellumview.cpp (surface, run control, commands), viewrender.cpp (the frame),
+// viewnavigation.cpp (keys, mouse, camera commands), viewfile.cpp (Open and Save).
+class CTrellumView : public QWindow, public IEvolutionHost, public CEvolution
+{
     Q_OBJECT
 public:
     explicit CTrellumView(CMainFrame &frame);
     ~CTrellumView() override;
 
-    // Creates the GL context with the closest format to the one asked for and sets the fixed GL
-    // state. On failure the user has been told (if there is anything to tell) and false returns.
+    // The format asked for: RGBA 8/8/8 without alpha, depth, double buffer, and a context that
+    // keeps the fixed-function pipeline (a bare 3.3 compatibility request yields core on Mesa).
+    // main() makes it the default before the QApplication exists.
+    static QSurfaceFormat RequestedFormat();
+
+    // Creates the platform window and the GL context, makes it current and sets the fixed GL
+    // state. On failure the user has been told and false returns; the view is unusable then.
     bool Create();
 
-    // One complete frame, drawn and presented.
+    // One complete frame, drawn and presented. Does nothing while the window is not exposed.
     void RenderScene();
+    // Draws a frame like RenderScene and returns the back buffer as it stands before the swap.
+    QImage GrabFrame();
     bool IsFrameOwed() const { return m_bFrameOwed; }
+    int FramesDrawn() const { return m_nFramesDrawn; }
     void Invalidate();
 
-    // Opens a colony file as the Open command does once a path is chosen (also the command line).
+    // The Open command once a path is chosen (also the colony named on the command line).
     void OpenColony(const QString &path);
+    // The Save command once a path is chosen. False when the file could not be written; the
+    // user has been told and an existing file is left as it was.
+    bool SaveColony(const QString &path);
     void SetFileChooser(std::unique_ptr<IFileChooser> pChooser);
 
     // Command handlers.
@@ -59,16 +76,18 @@ public:
     void OnZoomIn();
     void OnZoomOut();
 
+    bool IsEvolutionTimerActive() const { return m_evolutionTimer.isActive(); }
+
     // Camera and display switches; read by the renderer on every frame.
     bool m_bShowAxes = false;
     bool m_bShowBox = false;
     bool m_bDragging = false;
-    int m_nDragX = 0;  // client pixels of the press that started the drag
+    int m_nDragX = 0; // client pixels of the press that started the drag
     int m_nDragY = 0;
-    double m_dAngleY = 0.0;  // degrees, unbounded
+    double m_dAngleY = 0.0; // degrees, unbounded
     double m_dAngleX = 0.0;
     double m_dScale = 1.0;
-    double m_dShiftX = 0.0;  // world units (cells are 7 apart)
+    double m_dShiftX = 0.0; // world units (cells are 7 apart)
     double m_dShiftY = 0.0;
     QOpenGLContext *m_hRC = nullptr;
 
@@ -76,6 +95,7 @@ signals:
     void frameOwed();
 
 protected:
+    bool event(QEvent *pEvent) override;
     void exposeEvent(QExposeEvent *pEvent) override;
     void resizeEvent(QResizeEvent *pEvent) override;
     void keyPressEvent(QKeyEvent *pEvent) override;
@@ -95,15 +115,27 @@ private:
     void SetRunButtonEnabled(bool bEnabled) override;
     void ShowNotice(EvolutionNotice eNotice) override;
 
+    bool MakeCurrent();
+    bool BeginFrame();
+    void SetupGLState();
+    void DrawFrame();
+    void DrawWireCube(double dSize);
+    void OnDestroy();
+
     void OnKeyDown(int nKey);
     void OnSize(int cx, int cy);
     void OnLButtonDown(int x, int y);
     void OnMouseMove(int x, int y);
     void OnLButtonUp();
     void OnTimer();
+    void Zoom(bool bIn);
+    void Turn(double &dAngle, double dDelta);
+    void Shift(double &dShift, double dDelta);
 
     CMainFrame &m_frame;
-    QBasicTimer m_evolutionTimer;  // TIMER_EVOLUTION
+    QBasicTimer m_evolutionTimer; // TIMER_EVOLUTION
     std::unique_ptr<IFileChooser> m_pFileChooser;
     bool m_bFrameOwed = true;
+    int m_nFramesDrawn = 0;
+    bool m_bSwapped = false;
 };

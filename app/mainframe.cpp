@@ -1,0 +1,359 @@
+#include "mainframe.h"
+
+#include "trellumview.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWindow>
+
+namespace {
+
+const QString FRAME_TITLE
+    = QStringLiteral("Zorvex 3D - Трехмерная версия известной математической игры 'Zorvex' ");
+constexpr QSize FRAME_SIZE(800, 550); // outer size, window-manager frame included
+constexpr int RUN_PANE_WIDTH = 20; // pixels
+constexpr int MIN_PANE_WIDTH = 20; // of a stretching pane
+constexpr QSize BUTTON_IMAGE(16, 15);
+// The window manager tells its frame's size only once the window is on screen; after this long
+// the frame is taken as having none, and the user's own resizing is left alone.
+constexpr qint64 OUTER_SIZE_WAIT_MS = 2000;
+
+struct PaneDef
+{
+    const char *pszId;
+    const char *pszText;
+};
+
+const PaneDef PANES[] = {
+    { "ID_INDICATOR_POPULATION", "Популяция 0 " },
+    { "ID_INDICATOR_MAX_AGE", "Макс. возраст 0" },
+    { "ID_INDICATOR_MIN_AGE", "Мин. возраст 0" },
+    { "ID_INDICATOR_STEP", "Шаг 0" },
+    { "ID_RUN", "RUN" },
+};
+constexpr int RUN_PANE = 4;
+
+using ViewHandler = void (CTrellumView::*)();
+
+// The camera buttons in toolbar order; their images are the first ten of the strip. A separator
+// follows the buttons marked.
+struct ButtonDef
+{
+    const char *pszId;
+    ViewHandler pHandler;
+    bool bSeparatorAfter;
+};
+
+const ButtonDef CAMERA_BUTTONS[] = {
+    { "ID_MOVE_X_PLUS", &CTrellumView::OnMoveXPlus, false },
+    { "ID_MOVE_X_MINUS", &CTrellumView::OnMoveXMinus, false },
+    { "ID_MOVE_Y_PLUS", &CTrellumView::OnMoveYPlus, false },
+    { "ID_MOVE_Y_MINUS", &CTrellumView::OnMoveYMinus, true },
+    { "ID_ROTATE_Y_PLUS", &CTrellumView::OnRotateYPlus, false },
+    { "ID_ROTATE_Y_MINUS", &CTrellumView::OnRotateYMinus, false },
+    { "ID_ROTATE_X_PLUS", &CTrellumView::OnRotateXPlus, false },
+    { "ID_ROTATE_X_MINUS", &CTrellumView::OnRotateXMinus, true },
+    { "ID_ZOOM_IN", &CTrellumView::OnZoomIn, false },
+    { "ID_ZOOM_OUT", &CTrellumView::OnZoomOut, true },
+};
+constexpr int RUN_IMAGE = 10;
+constexpr int ABOUT_IMAGE = 11;
+
+// The accelerator table. Only Open and Save do something; the others are bound so that their
+// keys are consumed here and never reach the view (Ctrl+X must not turn the colony).
+struct AccelDef
+{
+    const char *pszId;
+    QList<QKeySequence> keys;
+};
+
+QIcon ButtonIcon(const QPixmap &strip, int nImage)
+{
+    return QIcon(
+        strip.copy(nImage * BUTTON_IMAGE.width(), 0, BUTTON_IMAGE.width(), BUTTON_IMAGE.height()));
+}
+
+} // namespace
+
+CMainFrame::CMainFrame()
+{
+    setWindowTitle(FRAME_TITLE);
+    QIcon icon(QStringLiteral(":/res/idi_big.png"));
+    icon.addFile(QStringLiteral(":/res/idr_main_16.png"));
+    setWindowIcon(icon);
+    resize(FRAME_SIZE);
+    move(0, 0);
+}
+
+CMainFrame::~CMainFrame() = default;
+
+bool CMainFrame::Create()
+{
+    m_pView = new CTrellumView(*this);
+    // The container owns the view window from here on.
+    m_pViewContainer = QWidget::createWindowContainer(m_pView, this);
+    m_pViewContainer->setObjectName(QStringLiteral("CTrellumView"));
+    m_pViewContainer->setFocusPolicy(Qt::StrongFocus);
+    m_pViewContainer->setMinimumSize(0, 0);
+    setCentralWidget(m_pViewContainer);
+    if (!m_pView->Create())
+        return false;
+
+    CreateStatusBar();
+    CreateToolBar();
+    CreateMenuBar();
+    CreateAccelerators();
+    m_pViewContainer->setFocus();
+    return true;
+}
+
+void CMainFrame::CreateStatusBar()
+{
+    m_wndStatusBar = new QStatusBar(this);
+    for (int i = 0; i < 5; ++i) {
+        QLabel *pPane = new QLabel(QString::fromUtf8(PANES[i].pszText), m_wndStatusBar);
+        pPane->setObjectName(QString::fromLatin1(PANES[i].pszId));
+        m_wndStatusBar->addWidget(pPane);
+        m_wndPanes[i] = pPane;
+    }
+    m_wndPanes[RUN_PANE]->setFixedWidth(RUN_PANE_WIDTH);
+    setStatusBar(m_wndStatusBar);
+    m_wndStatusBar->hide();
+    SetRunPaneShown(false);
+}
+
+void CMainFrame::CreateToolBar()
+{
+    m_wndToolBar = new QToolBar(this);
+    m_wndToolBar->setObjectName(QStringLiteral("IDR_MAIN"));
+    m_wndToolBar->setIconSize(BUTTON_IMAGE);
+    m_wndToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_wndToolBar->setMovable(true);
+    m_wndToolBar->setFloatable(true);
+    m_wndToolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    const QPixmap strip(QStringLiteral(":/res/toolbar.png"));
+
+    for (int i = 0; i < int(std::size(CAMERA_BUTTONS)); ++i) {
+        const ButtonDef &def = CAMERA_BUTTONS[i];
+        QAction *pAction = MakeAction(def.pszId, QString());
+        pAction->setIcon(ButtonIcon(strip, i));
+        connect(pAction, &QAction::triggered, this, [this, def] { (m_pView->*def.pHandler)(); });
+        m_wndToolBar->addAction(pAction);
+        if (def.bSeparatorAfter)
+            m_wndToolBar->addSeparator();
+    }
+
+    m_pRunAction = MakeAction("ID_RUN", QString());
+    m_pRunAction->setIcon(ButtonIcon(strip, RUN_IMAGE));
+    m_pRunAction->setCheckable(true);
+    connect(m_pRunAction, &QAction::triggered, this, &CMainFrame::OnRunButton);
+    m_wndToolBar->addAction(m_pRunAction);
+
+    m_pAboutAction = MakeAction("ID_APP_ABOUT", QStringLiteral("О программе..."));
+    m_pAboutAction->setIcon(ButtonIcon(strip, ABOUT_IMAGE));
+    m_pAboutAction->setToolTip(QStringLiteral("About"));
+    connect(m_pAboutAction, &QAction::triggered, this, &CMainFrame::aboutRequested);
+    m_wndToolBar->addAction(m_pAboutAction);
+
+    // Only the About button has a tooltip.
+    for (QAction *pAction : m_wndToolBar->actions()) {
+        QWidget *pButton = m_wndToolBar->widgetForAction(pAction);
+        if (!pButton || pAction->isSeparator())
+            continue;
+        pButton->setObjectName(pAction->objectName());
+        if (pAction != m_pAboutAction)
+            pButton->installEventFilter(this);
+    }
+    addToolBar(Qt::TopToolBarArea, m_wndToolBar);
+}
+
+void CMainFrame::CreateMenuBar()
+{
+    QMenuBar *pMenuBar = new QMenuBar(this);
+    pMenuBar->setObjectName(QStringLiteral("IDR_MAIN_RU"));
+
+    QMenu *pFile = pMenuBar->addMenu(QStringLiteral("Файл"));
+    m_pOpenAction = MakeAction("ID_FILE_OPEN", QStringLiteral("Открыть"));
+    connect(m_pOpenAction, &QAction::triggered, this, [this] { m_pView->OnFileOpen(); });
+    pFile->addAction(m_pOpenAction);
+    m_pSaveAction = MakeAction("ID_FILE_SAVE", QStringLiteral("Сохранить "));
+    connect(m_pSaveAction, &QAction::triggered, this, [this] { m_pView->OnFileSave(); });
+    pFile->addAction(m_pSaveAction);
+    pFile->addSeparator();
+    QAction *pExit = MakeAction("ID_APP_EXIT", QStringLiteral("Выход"));
+    connect(pExit, &QAction::triggered, this, &QWidget::close);
+    pFile->addAction(pExit);
+
+    QMenu *pScreen = pMenuBar->addMenu(QStringLiteral("Экран"));
+    QAction *pAxes = MakeAction("ID_SCREEN_COORDINATE", QStringLiteral("Координаты"));
+    QAction *pBox = MakeAction("ID_SCREEN_BOX", QStringLiteral("Область"));
+    for (QAction *pAction : { pAxes, pBox }) {
+        pAction->setCheckable(true);
+        pScreen->addAction(pAction);
+    }
+    connect(pAxes, &QAction::triggered, this, [this] { m_pView->OnScreenCoordinate(); });
+    connect(pBox, &QAction::triggered, this, [this] { m_pView->OnScreenBox(); });
+    // The check marks follow the display switches each time the menu opens.
+    connect(pScreen, &QMenu::aboutToShow, this, [this, pAxes, pBox] {
+        pAxes->setChecked(m_pView->m_bShowAxes);
+        pBox->setChecked(m_pView->m_bShowBox);
+    });
+
+    QMenu *pOptions = pMenuBar->addMenu(QStringLiteral("Опции"));
+    const struct
+    {
+        const char *pszId;
+        const char *pszText;
+        ViewHandler pHandler;
+    } options[] = {
+        { "ID_OPTION_CREATE_COLONY", "Создать Колонию", &CTrellumView::OnCreateColony },
+        { "ID_OPTION_KILL_ALL", "Убить всех", &CTrellumView::OnKillAll },
+        { "ID_OPTION_PARAMETERS", "Изменить параметры", &CTrellumView::OnChangeParameters },
+    };
+    for (const auto &def : options) {
+        QAction *pAction = MakeAction(def.pszId, QString::fromUtf8(def.pszText));
+        const ViewHandler pHandler = def.pHandler;
+        connect(pAction, &QAction::triggered, this, [this, pHandler] { (m_pView->*pHandler)(); });
+        pOptions->addAction(pAction);
+    }
+
+    QMenu *pHelp = pMenuBar->addMenu(QStringLiteral("Помощь"));
+    pHelp->addAction(m_pAboutAction);
+
+    setMenuBar(pMenuBar);
+}
+
+void CMainFrame::CreateAccelerators()
+{
+    const AccelDef accels[] = {
+        { "ID_FILE_NEW", { QKeySequence(Qt::CTRL | Qt::Key_N) } },
+        { "ID_FILE_OPEN", { QKeySequence(Qt::CTRL | Qt::Key_O) } },
+        { "ID_FILE_SAVE", { QKeySequence(Qt::CTRL | Qt::Key_S) } },
+        { "ID_EDIT_UNDO",
+            { QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace) } },
+        { "ID_EDIT_CUT",
+            { QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Delete) } },
+        { "ID_EDIT_COPY",
+            { QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert) } },
+        { "ID_EDIT_PASTE",
+            { QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert) } },
+        { "ID_NEXT_PANE", { QKeySequence(Qt::Key_F6) } },
+        { "ID_PREV_PANE", { QKeySequence(Qt::SHIFT | Qt::Key_F6) } },
+    };
+    for (const AccelDef &def : accels) {
+        QShortcut *pShortcut = new QShortcut(this);
+        pShortcut->setObjectName(QString::fromLatin1(def.pszId));
+        pShortcut->setKeys(def.keys);
+        pShortcut->setContext(Qt::WindowShortcut);
+        if (pShortcut->objectName() == QLatin1String("ID_FILE_OPEN"))
+            connect(pShortcut, &QShortcut::activated, m_pOpenAction, &QAction::trigger);
+        else if (pShortcut->objectName() == QLatin1String("ID_FILE_SAVE"))
+            connect(pShortcut, &QShortcut::activated, m_pSaveAction, &QAction::trigger);
+    }
+}
+
+QAction *CMainFrame::MakeAction(const char *pszId, const QString &text)
+{
+    QAction *pAction = new QAction(text, this);
+    pAction->setObjectName(QString::fromLatin1(pszId));
+    return pAction;
+}
+
+// A checkable action has already toggled itself when this runs: the run control decides what
+// the button shows, and a click that the run control ignored leaves it as it was.
+void CMainFrame::OnRunButton()
+{
+    m_pView->OnRun();
+    m_pRunAction->setChecked(m_bRunPressed);
+}
+
+void CMainFrame::ShowStatusBar()
+{
+    m_wndStatusBar->show();
+}
+
+void CMainFrame::SetCensusPane(int nPane, const QString &text)
+{
+    QLabel *pPane = m_wndPanes[nPane];
+    if (!m_bPaneStretched[nPane]) {
+        // The stretching panes share the bar's width equally, none narrower than the minimum.
+        m_wndStatusBar->removeWidget(pPane);
+        pPane->setMinimumWidth(MIN_PANE_WIDTH);
+        pPane->setSizePolicy(QSizePolicy::Ignored, pPane->sizePolicy().verticalPolicy());
+        m_wndStatusBar->insertWidget(nPane, pPane, 1);
+        pPane->show();
+        m_bPaneStretched[nPane] = true;
+    }
+    pPane->setText(text);
+    pPane->repaint();
+}
+
+// A disabled pane keeps its place and shows no text.
+void CMainFrame::SetRunPaneShown(bool bShown)
+{
+    QLabel *pPane = m_wndPanes[RUN_PANE];
+    pPane->setEnabled(bShown);
+    pPane->setText(bShown ? QString::fromUtf8(PANES[RUN_PANE].pszText) : QString());
+}
+
+void CMainFrame::SetRunButtonPressed(bool bPressed)
+{
+    m_bRunPressed = bPressed;
+    m_pRunAction->setChecked(bPressed);
+}
+
+void CMainFrame::SetRunButtonEnabled(bool bEnabled)
+{
+    m_pRunAction->setEnabled(bEnabled);
+}
+
+bool CMainFrame::event(QEvent *pEvent)
+{
+    switch (pEvent->type()) {
+    case QEvent::StatusTip:
+        // No prompt text ever shows in the status bar.
+        return true;
+    case QEvent::Show:
+        m_sinceShown.start();
+        KeepOuterSize();
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+        KeepOuterSize();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::event(pEvent);
+}
+
+bool CMainFrame::eventFilter(QObject *pObject, QEvent *pEvent)
+{
+    if (pEvent->type() == QEvent::ToolTip)
+        return true;
+    return QMainWindow::eventFilter(pObject, pEvent);
+}
+
+// 800 x 550 is the outer size. Without a window manager (or before it has told its frame's size)
+// the outer and inner sizes are the same.
+void CMainFrame::KeepOuterSize()
+{
+    if (m_bOuterSized || !m_sinceShown.isValid() || !windowHandle())
+        return;
+    if (m_sinceShown.elapsed() > OUTER_SIZE_WAIT_MS) {
+        m_bOuterSized = true;
+        return;
+    }
+    const QMargins margins = windowHandle()->frameMargins();
+    if (margins.isNull())
+        return;
+    m_bOuterSized = true;
+    resize(FRAME_SIZE.shrunkBy(margins));
+}

@@ -1,0 +1,134 @@
+#include "trellumview.h"
+
+#include <QOpenGLContext>
+
+#include <GL/gl.h>
+
+namespace {
+
+// Cell (x, y, z) is drawn at (CELL_ORIGIN + CELL_SPACING * x, ...): -243 to 240 on each axis.
+constexpr float CELL_ORIGIN = -243.0f;
+constexpr float CELL_SPACING = 7.0f;
+// The blue share per generation of age; from age 15 on the colour is full cyan.
+constexpr float AGE_BLUE = 1.0f / 15.0f;
+
+} // namespace
+
+void CTrellumView::RenderScene()
+{
+    if (!BeginFrame())
+        return;
+    DrawFrame();
+    m_hRC->swapBuffers(this);
+}
+
+QImage CTrellumView::GrabFrame()
+{
+    if (!BeginFrame())
+        return {};
+    DrawFrame();
+    const QSize size = this->size() * devicePixelRatio();
+    QImage image(size, QImage::Format_RGBA8888);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
+    m_hRC->swapBuffers(this);
+    // GL rows run bottom to top.
+    return image.mirrored();
+}
+
+bool CTrellumView::BeginFrame()
+{
+    if (!isExposed() || !MakeCurrent())
+        return false;
+    // Mesa's software rasteriser takes a window's size when the context is first bound and
+    // afterwards only after each swap. The window had its default size then, so one cleared
+    // buffer is presented before the first picture, which is then drawn at the real size.
+    if (!m_bSwapped) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        m_hRC->swapBuffers(this);
+        m_bSwapped = true;
+    }
+    return true;
+}
+
+void CTrellumView::DrawFrame()
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColor4d(1, 1, 1, 1);
+    if (m_bSmooth) {
+        glEnable(GL_POINT_SMOOTH);
+        glEnable(GL_BLEND);
+    } else {
+        glDisable(GL_POINT_SMOOTH);
+        glDisable(GL_BLEND);
+    }
+
+    glPushMatrix();
+    glRotated(m_dAngleY, 0, 1, 0);
+    glRotated(m_dAngleX, 1, 0, 0);
+    glScaled(m_dScale, m_dScale, m_dScale);
+    glTranslated(m_dShiftX, m_dShiftY, 0);
+    glPushMatrix();
+
+    if (m_bShowBox)
+        DrawWireCube(500);
+    glPointSize(static_cast<float>(m_nPointSize));
+    if (m_bShowAxes) {
+        glLineWidth(2);
+        glBegin(GL_LINES);
+        glColor3f(1, 0, 0);
+        glVertex3f(250, 0, 0);
+        glVertex3f(-250, 0, 0);
+        glColor3f(0, 1, 0);
+        glVertex3f(0, 250, 0);
+        glVertex3f(0, -250, 0);
+        glColor3f(0, 0, 1);
+        glVertex3f(0, 0, 250);
+        glVertex3f(0, 0, -250);
+        glEnd();
+    }
+    glLineWidth(1);
+
+    glBegin(GL_POINTS);
+    const Cell *pCell = m_pGrid->cells;
+    for (int x = 0; x < GRID_SIDE; ++x) {
+        const float fx = CELL_ORIGIN + CELL_SPACING * static_cast<float>(x);
+        for (int y = 0; y < GRID_SIDE; ++y) {
+            const float fy = CELL_ORIGIN + CELL_SPACING * static_cast<float>(y);
+            for (int z = 0; z < GRID_SIDE; ++z, ++pCell) {
+                if (pCell->nState == CELL_EMPTY)
+                    continue;
+                glColor3f(0, 1, static_cast<float>(pCell->nAge) * AGE_BLUE);
+                glVertex3f(fx, fy, CELL_ORIGIN + CELL_SPACING * static_cast<float>(z));
+            }
+        }
+    }
+    glEnd();
+
+    glFinish();
+    glPopMatrix();
+    glPopMatrix();
+
+    m_bFrameOwed = false;
+    ++m_nFramesDrawn;
+}
+
+// The twelve edges of an axis-aligned cube centred on the origin, in the current colour and line
+// width. No normal is given, so the points' lighting is the same with and without the cube.
+void CTrellumView::DrawWireCube(double dSize)
+{
+    const double h = dSize / 2;
+    glBegin(GL_LINES);
+    for (int i = 0; i < 4; ++i) {
+        const double a = (i & 1) ? h : -h;
+        const double b = (i & 2) ? h : -h;
+        glVertex3d(-h, a, b); // edges along X
+        glVertex3d(h, a, b);
+        glVertex3d(a, -h, b); // along Y
+        glVertex3d(a, h, b);
+        glVertex3d(a, b, -h); // along Z
+        glVertex3d(a, b, h);
+    }
+    glEnd();
+}
