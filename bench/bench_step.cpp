@@ -1,8 +1,97 @@
+#include "cellgrid.h"
+#include "generationstep.h"
+#include "literalstep.h"
+#include "rulesettings.h"
+
 #include <benchmark/benchmark.h>
 
-static void BM_Nothing(benchmark::State &state)
+#include <chrono>
+#include <cstring>
+#include <random>
+
+// Each iteration starts from the same saved colony: it is copied back outside the timed region
+// (manual timing), so the figure is the step alone. The copy leaves the grid in cache, as the
+// census does after every generation in the running program.
+
+namespace {
+
+enum class Colony { Empty, Random30, DenseStill };
+
+// A full cube survives under this rule in every mode: k runs from 7 to 26 in 3D and from 3 to 8 in
+// a plane, all above the lower limit and below the upper one, and no empty cell exists to be born.
+constexpr RuleSettings STILL_RULES { 9, 2, 27, PLANE_3D };
+
+void Fill(CellGrid &grid, Colony colony)
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(state.iterations());
+    ClearGrid(grid);
+    if (colony == Colony::Random30) {
+        std::mt19937_64 random(20240611);
+        std::bernoulli_distribution alive(0.3);
+        for (Cell &cell : grid.cells)
+            cell.nState = alive(random) ? CELL_ALIVE : CELL_EMPTY;
+    } else if (colony == Colony::DenseStill) {
+        for (Cell &cell : grid.cells)
+            cell.nState = CELL_ALIVE;
+    }
 }
-BENCHMARK(BM_Nothing);
+
+template<typename Step> void RunStep(benchmark::State &state, Colony colony, int nPlane, Step step)
+{
+    RuleSettings rules = colony == Colony::DenseStill ? STILL_RULES : RuleSettings {};
+    rules.nPlane = nPlane;
+    auto saved = AllocateGrid();
+    auto grid = AllocateGrid();
+    Fill(*saved, colony);
+    for (auto _ : state) {
+        std::memcpy(grid.get(), saved.get(), sizeof(CellGrid));
+        const auto start = std::chrono::steady_clock::now();
+        step(*grid, rules);
+        benchmark::ClobberMemory();
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    state.SetItemsProcessed(state.iterations() * GRID_CELLS);
+}
+
+void BM_FastStep(benchmark::State &state, Colony colony, int nPlane)
+{
+    CGenerationStep step;
+    RunStep(state, colony, nPlane,
+        [&step](CellGrid &grid, const RuleSettings &rules) { step.Advance(grid, rules); });
+}
+
+// The baseline build of the vector code, which processors without AVX2 run.
+void BM_PortableStep(benchmark::State &state, Colony colony, int nPlane)
+{
+    CGenerationStep step(CGenerationStep::Code::Portable);
+    RunStep(state, colony, nPlane,
+        [&step](CellGrid &grid, const RuleSettings &rules) { step.Advance(grid, rules); });
+}
+
+void BM_LiteralStep(benchmark::State &state, Colony colony, int nPlane)
+{
+    RunStep(state, colony, nPlane, LiteralStep);
+}
+
+} // namespace
+
+#define ZORVEX_STEP_BENCH(name, colony, plane)                                                     \
+    BENCHMARK_CAPTURE(BM_FastStep, name, colony, plane)                                            \
+        ->UseManualTime()                                                                          \
+        ->Unit(benchmark::kMicrosecond);                                                           \
+    BENCHMARK_CAPTURE(BM_LiteralStep, name, colony, plane)                                         \
+        ->UseManualTime()                                                                          \
+        ->Unit(benchmark::kMicrosecond)
+
+ZORVEX_STEP_BENCH(Empty3D, Colony::Empty, PLANE_3D);
+ZORVEX_STEP_BENCH(Random30_3D, Colony::Random30, PLANE_3D);
+ZORVEX_STEP_BENCH(DenseStill3D, Colony::DenseStill, PLANE_3D);
+ZORVEX_STEP_BENCH(EmptyXY, Colony::Empty, PLANE_XY);
+ZORVEX_STEP_BENCH(Random30_XY, Colony::Random30, PLANE_XY);
+ZORVEX_STEP_BENCH(DenseStillXY, Colony::DenseStill, PLANE_XY);
+BENCHMARK_CAPTURE(BM_PortableStep, Random30_3D, Colony::Random30, PLANE_3D)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PortableStep, Random30_XY, Colony::Random30, PLANE_XY)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);

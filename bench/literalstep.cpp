@@ -2,17 +2,22 @@
 
 namespace {
 
-struct Offset {
+struct Offset
+{
     int dx, dy, dz;
 };
 
 bool CountsInMode(const Offset &o, int nPlane)
 {
     switch (nPlane) {
-    case PLANE_XY: return o.dz == 0;
-    case PLANE_XZ: return o.dy == 0;
-    case PLANE_ZY: return o.dx == 0;
-    default: return true;
+    case PLANE_XY:
+        return o.dz == 0;
+    case PLANE_XZ:
+        return o.dy == 0;
+    case PLANE_ZY:
+        return o.dx == 0;
+    default:
+        return true;
     }
 }
 
@@ -22,11 +27,12 @@ int CountLiveNeighbours(const CellGrid &grid, int x, int y, int z, int nPlane)
     for (int dx = -1; dx <= 1; ++dx)
         for (int dy = -1; dy <= 1; ++dy)
             for (int dz = -1; dz <= 1; ++dz) {
-                const Offset o{dx, dy, dz};
+                const Offset o { dx, dy, dz };
                 if ((dx == 0 && dy == 0 && dz == 0) || !CountsInMode(o, nPlane))
                     continue;
                 const int nx = x + dx, ny = y + dy, nz = z + dz;
-                if (nx < 0 || nx >= GRID_SIDE || ny < 0 || ny >= GRID_SIDE || nz < 0 || nz >= GRID_SIDE)
+                if (nx < 0 || nx >= GRID_SIDE || ny < 0 || ny >= GRID_SIDE || nz < 0
+                    || nz >= GRID_SIDE)
                     continue;
                 if (CellAt(grid, nx, ny, nz).nState > 0)
                     ++k;

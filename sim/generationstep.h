@@ -3,14 +3,18 @@
 #include "cellgrid.h"
 #include "rulesettings.h"
 
-#include <cstdint>
 #include <memory>
 
 // Advances a grid by one generation, synchronously and in place. The scratch planes it needs are
 // obtained once, by the constructor; Advance itself allocates nothing.
-class CGenerationStep {
+class CGenerationStep
+{
 public:
-    CGenerationStep();
+    // Which build of the vector code to run. Fastest takes the AVX2 build where the processor has
+    // it; Portable always takes the baseline build (the tests run both).
+    enum class Code { Fastest, Portable };
+
+    explicit CGenerationStep(Code code = Code::Fastest);
     ~CGenerationStep();
     CGenerationStep(const CGenerationStep &) = delete;
     CGenerationStep &operator=(const CGenerationStep &) = delete;

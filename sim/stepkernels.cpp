@@ -1,0 +1,111 @@
+#include "stepkernels.h"
+
+#include <cstring>
+
+// The portable build: plain loops for the vectoriser and GCC/Clang vector types, which lower to
+// SSE2 on x86-64 and to whatever vectors (or scalars) another target has.
+
+namespace stepkernels {
+namespace {
+
+typedef std::uint8_t U8x16 __attribute__((vector_size(16)));
+typedef std::uint32_t U32x4 __attribute__((vector_size(16)));
+
+PlaneFacts Extract(const Cell *__restrict pPlane, std::uint8_t *__restrict live)
+{
+    // States 0 and 1 are their own liveness; the OR of all states tells whether that holds.
+    std::uint32_t nAll = 0;
+    for (int i = 0; i < PLANE_CELLS; ++i) {
+        const std::uint32_t nState = static_cast<std::uint32_t>(pPlane[i].nState);
+        live[FIRST + i] = static_cast<std::uint8_t>(nState);
+        nAll |= nState;
+    }
+    if ((nAll & ~1u) != 0)
+        return ExtractOddLiveness(pPlane, live);
+    return { nAll != 0, false };
+}
+
+void SumKernel(const std::uint8_t *live, std::uint8_t *work, std::uint8_t *sums, Sum sum)
+{
+    SumPlane(live, work, sums, sum);
+}
+
+// Two cells: with each cell's code byte copied into all 8 of its bytes (bit 0 alive afterwards,
+// bit 1 dies now), cell := (cell & keep) + add, where keep clears the state always and the age
+// when the cell dies, and add puts the alive bit into the state and the age (modulo 2^32).
+ZORVEX_STEP_INLINE void CommitTwo(Cell *pCells, const U8x16 &code)
+{
+    const U8x16 aliveBits = { 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0 };
+    const U8x16 diesBits = { 0, 0, 0, 0, 2, 2, 2, 2, 0, 0, 0, 0, 2, 2, 2, 2 };
+    // State bytes never match (they are always cleared); age bytes match unless the cell dies.
+    const U8x16 keptWhen
+        = { 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0 };
+    U8x16 cells;
+    std::memcpy(&cells, pCells, sizeof cells);
+    const U8x16 keep = reinterpret_cast<U8x16>((code & diesBits) == keptWhen);
+    const U32x4 result
+        = reinterpret_cast<U32x4>(cells & keep) + reinterpret_cast<U32x4>(code & aliveBits);
+    std::memcpy(pCells, &result, sizeof result);
+}
+
+// Sixteen cells; the codes are spread over their cells' bytes by interleaving, which every target
+// has as single instructions.
+ZORVEX_STEP_INLINE void CommitSixteen(Cell *pCells, const U8x16 &c)
+{
+    const U8x16 c2[2] = {
+        __builtin_shufflevector(c, c, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7),
+        __builtin_shufflevector(c, c, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14, 15, 15),
+    };
+    for (int h = 0; h < 2; ++h) {
+        const U8x16 c4[2] = {
+            __builtin_shufflevector(c2[h], c2[h], 0, 1, 0, 1, 2, 3, 2, 3, 4, 5, 4, 5, 6, 7, 6, 7),
+            __builtin_shufflevector(
+                c2[h], c2[h], 8, 9, 8, 9, 10, 11, 10, 11, 12, 13, 12, 13, 14, 15, 14, 15),
+        };
+        for (int q = 0; q < 2; ++q) {
+            Cell *pFour = pCells + 8 * h + 4 * q;
+            CommitTwo(pFour,
+                __builtin_shufflevector(
+                    c4[q], c4[q], 0, 1, 2, 3, 0, 1, 2, 3, 4, 5, 6, 7, 4, 5, 6, 7));
+            CommitTwo(pFour + 2,
+                __builtin_shufflevector(
+                    c4[q], c4[q], 8, 9, 10, 11, 8, 9, 10, 11, 12, 13, 14, 15, 12, 13, 14, 15));
+        }
+    }
+}
+
+void Apply(Cell *pPlane, const std::uint8_t *live, const std::uint8_t *prev,
+    const std::uint8_t *cur, const std::uint8_t *next, ByteRule rule)
+{
+    int i = 0;
+    for (; i + 16 <= PLANE_CELLS; i += 16) {
+        U8x16 l, p, c, n;
+        std::memcpy(&l, live + FIRST + i, sizeof l);
+        std::memcpy(&p, prev + FIRST + i, sizeof p);
+        std::memcpy(&c, cur + FIRST + i, sizeof c);
+        std::memcpy(&n, next + FIRST + i, sizeof n);
+        const U8x16 t = p + c + n;
+        // Comparisons give 0 or all ones in each byte.
+        const U8x16 bLive = reinterpret_cast<U8x16>(l != 0);
+        const U8x16 bSurvive
+            = reinterpret_cast<U8x16>((t >= rule.nSurviveMin) & (t <= rule.nSurviveMax));
+        const U8x16 bBorn = reinterpret_cast<U8x16>(t == rule.nBirth);
+        const U8x16 bAlive = (bLive & bSurvive) | (~bLive & bBorn);
+        CommitSixteen(pPlane + i, (bAlive & 1) | (bLive & ~bSurvive & 2));
+    }
+    for (; i < PLANE_CELLS; ++i)
+        ApplyCell(pPlane[i], prev, cur, next, i, rule);
+}
+
+} // namespace
+
+const Kernels PORTABLE_KERNELS = { Extract, SumKernel, Apply };
+
+#if !(defined(__x86_64__) || defined(__i386__))
+const Kernels *Avx2Kernels()
+{
+    return nullptr;
+}
+#endif
+
+} // namespace stepkernels

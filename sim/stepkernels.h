@@ -1,0 +1,135 @@
+#pragma once
+
+// Inside the generation step: the byte planes it sums liveness into and the per-plane kernels
+// that do the bulk work on planes whose states are all 0 and 1. The kernels exist in a portable
+// build and, on x86-64, in one for AVX2 that the step picks at run time.
+
+#include "cellgrid.h"
+
+#include <cstdint>
+
+namespace stepkernels {
+
+// A byte plane holds one byte per cell of a plane of constant x: cell i of the plane (in storage
+// order, i = y * GRID_SIDE + z) at FIRST + i, with a zero row before and after the plane's rows.
+inline constexpr int PLANE_CELLS = GRID_SIDE * GRID_SIDE;
+inline constexpr int PLANE_BYTES = (GRID_SIDE + 2) * GRID_SIDE;
+inline constexpr int FIRST = GRID_SIDE;
+inline constexpr int LAST = FIRST + PLANE_CELLS;
+
+// What one plane contributes to its cells' counts and to those of the planes either side.
+enum class Sum {
+    Box, // 3x3 in (y, z)
+    AlongY, // 3 along y
+    AlongZ, // 3 along z
+};
+
+struct PlaneFacts
+{
+    bool bLive = false; // some state > 0
+    bool bOdd = false; // some state other than 0 and 1
+};
+
+// The rule on t, the count of live cells in the neighbourhood with the cell itself included,
+// clamped into bytes (see ByteRuleOf). A live cell survives when nSurviveMin <= t <= nSurviveMax;
+// an empty cell is born when t == nBirth.
+struct ByteRule
+{
+    std::uint8_t nSurviveMin;
+    std::uint8_t nSurviveMax;
+    std::uint8_t nBirth;
+};
+
+struct Kernels
+{
+    // Liveness of the plane into live's rows (its zero rows are left alone), and its facts.
+    PlaneFacts (*extract)(const Cell *pPlane, std::uint8_t *live);
+    // The plane's sums into sums' rows; work is scratch whose zero rows must stay zero.
+    void (*sum)(const std::uint8_t *live, std::uint8_t *work, std::uint8_t *sums, Sum sum);
+    // Rule and commit for a plane of states 0 and 1, given the sums of the planes x - 1, x, x + 1.
+    void (*apply)(Cell *pPlane, const std::uint8_t *live, const std::uint8_t *prev,
+        const std::uint8_t *cur, const std::uint8_t *next, ByteRule rule);
+};
+
+extern const Kernels PORTABLE_KERNELS;
+
+// The AVX2 build when this processor has AVX2, else null.
+const Kernels *Avx2Kernels();
+
+// Code shared by both builds, compiled into each with its own target.
+
+#define ZORVEX_STEP_INLINE inline __attribute__((always_inline))
+
+// The exact liveness (state > 0), for planes that hold other states than 0 and 1.
+ZORVEX_STEP_INLINE PlaneFacts ExtractOddLiveness(
+    const Cell *__restrict pPlane, std::uint8_t *__restrict live)
+{
+    std::uint8_t nLive = 0;
+    for (int i = 0; i < PLANE_CELLS; ++i) {
+        const std::uint8_t bLive = pPlane[i].nState > 0;
+        live[FIRST + i] = bLive;
+        nLive |= bLive;
+    }
+    return { nLive != 0, true };
+}
+
+// Masks that drop the neighbour across the start and the end of a row, per cell of a plane.
+struct RowEndMasks
+{
+    std::uint8_t notFirst[PLANE_CELLS];
+    std::uint8_t notLast[PLANE_CELLS];
+};
+
+inline constexpr RowEndMasks ROW_END_MASKS = [] {
+    RowEndMasks masks {};
+    for (int i = 0; i < PLANE_CELLS; ++i) {
+        masks.notFirst[i] = i % GRID_SIDE == 0 ? 0 : 0xFF;
+        masks.notLast[i] = i % GRID_SIDE == GRID_SIDE - 1 ? 0 : 0xFF;
+    }
+    return masks;
+}();
+
+ZORVEX_STEP_INLINE void SumAlongZ(const std::uint8_t *__restrict live, std::uint8_t *__restrict out)
+{
+    for (int i = 0; i < PLANE_CELLS; ++i) {
+        const int n = FIRST + i;
+        out[n] = live[n] + (live[n - 1] & ROW_END_MASKS.notFirst[i])
+            + (live[n + 1] & ROW_END_MASKS.notLast[i]);
+    }
+}
+
+ZORVEX_STEP_INLINE void SumPlane(const std::uint8_t *__restrict live, std::uint8_t *__restrict work,
+    std::uint8_t *__restrict sums, Sum sum)
+{
+    switch (sum) {
+    case Sum::AlongY:
+        for (int i = FIRST; i < LAST; ++i)
+            sums[i] = live[i - GRID_SIDE] + live[i] + live[i + GRID_SIDE];
+        break;
+    case Sum::AlongZ:
+        SumAlongZ(live, sums);
+        break;
+    case Sum::Box:
+        SumAlongZ(live, work);
+        for (int i = FIRST; i < LAST; ++i)
+            sums[i] = work[i - GRID_SIDE] + work[i] + work[i + GRID_SIDE];
+        break;
+    }
+}
+
+// One cell of a plane of states 0 and 1, for the cells after the last whole vector.
+ZORVEX_STEP_INLINE void ApplyCell(Cell &cell, const std::uint8_t *prev, const std::uint8_t *cur,
+    const std::uint8_t *next, int i, ByteRule rule)
+{
+    const int t = prev[FIRST + i] + cur[FIRST + i] + next[FIRST + i];
+    const bool bSurvive = t >= rule.nSurviveMin && t <= rule.nSurviveMax;
+    const std::uint32_t nAge = static_cast<std::uint32_t>(cell.nAge);
+    if (cell.nState != 0) {
+        cell = bSurvive ? Cell { CELL_ALIVE, static_cast<std::int32_t>(nAge + 1u) }
+                        : Cell { CELL_EMPTY, 0 };
+    } else if (t == rule.nBirth) {
+        cell = Cell { CELL_ALIVE, static_cast<std::int32_t>(nAge + 1u) };
+    }
+}
+
+} // namespace stepkernels
