@@ -1,16 +1,25 @@
 #include "census.h"
 
+#include <algorithm>
+#include <climits>
+
+// AVX2 has packed 32-bit min and max (SSE2 has not); the plain build stays portable.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 Census TakeCensus(const CellGrid &grid)
 {
-    Census census;
+    // Branch-free, so that a scattered colony costs no mispredictions and the loop vectorises.
+    // Taking max and min from the starting figures gives the same result as comparing in turn.
+    int nPopulation = 0;
+    int nOldest = -1;
+    int nYoungest = 100000;
     for (const Cell &cell : grid.cells) {
-        if (cell.nState == CELL_EMPTY)
-            continue;
-        ++census.nPopulation;
-        if (cell.nAge > census.nOldest)
-            census.nOldest = cell.nAge;
-        if (cell.nAge < census.nYoungest)
-            census.nYoungest = cell.nAge;
+        const int nPresent = cell.nState != CELL_EMPTY;
+        const int nMask = -nPresent; // all ones for a present cell
+        nPopulation += nPresent;
+        nOldest = std::max(nOldest, (cell.nAge & nMask) | (INT_MIN & ~nMask));
+        nYoungest = std::min(nYoungest, (cell.nAge & nMask) | (INT_MAX & ~nMask));
     }
-    return census;
+    return {nPopulation, nOldest, nYoungest};
 }
