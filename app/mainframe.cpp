@@ -2,7 +2,10 @@
 
 #include "trellumview.h"
 
+#include <algorithm>
+
 #include <QAction>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
@@ -117,13 +120,23 @@ bool CMainFrame::Create()
 void CMainFrame::CreateStatusBar()
 {
     m_wndStatusBar = new QStatusBar(this);
+    // The panes sit in a box of their own, whose stretch factors can change later on.
+    QWidget *pPanes = new QWidget(m_wndStatusBar);
+    m_pPaneLayout = new QHBoxLayout(pPanes);
+    m_pPaneLayout->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < 5; ++i) {
-        QLabel *pPane = new QLabel(QString::fromUtf8(PANES[i].pszText), m_wndStatusBar);
+        QLabel *pPane = new QLabel(QString::fromUtf8(PANES[i].pszText), pPanes);
         pPane->setObjectName(QString::fromLatin1(PANES[i].pszId));
-        m_wndStatusBar->addWidget(pPane);
+        m_pPaneLayout->addWidget(pPane);
         m_wndPanes[i] = pPane;
     }
-    m_wndPanes[RUN_PANE]->setFixedWidth(RUN_PANE_WIDTH);
+    m_pPaneLayout->addStretch(1); // keeps the panes at their own widths until they stretch
+    // 20 pixels held "RUN" in the small dialog font the pane was measured in; the text must
+    // still fit in the larger fonts of today's desktops.
+    QLabel *pRun = m_wndPanes[RUN_PANE];
+    pRun->setFixedWidth(std::max(RUN_PANE_WIDTH,
+        pRun->fontMetrics().horizontalAdvance(pRun->text()) + 2 * pRun->margin() + 1));
+    m_wndStatusBar->addWidget(pPanes, 1);
     setStatusBar(m_wndStatusBar);
     m_wndStatusBar->hide();
     SetRunPaneShown(false);
@@ -284,11 +297,10 @@ void CMainFrame::SetCensusPane(int nPane, const QString &text)
     QLabel *pPane = m_wndPanes[nPane];
     if (!m_bPaneStretched[nPane]) {
         // The stretching panes share the bar's width equally, none narrower than the minimum.
-        m_wndStatusBar->removeWidget(pPane);
         pPane->setMinimumWidth(MIN_PANE_WIDTH);
         pPane->setSizePolicy(QSizePolicy::Ignored, pPane->sizePolicy().verticalPolicy());
-        m_wndStatusBar->insertWidget(nPane, pPane, 1);
-        pPane->show();
+        m_pPaneLayout->setStretch(nPane, 1);
+        m_pPaneLayout->setStretch(RUN_PANE + 1, 0);
         m_bPaneStretched[nPane] = true;
     }
     pPane->setText(text);

@@ -5,6 +5,7 @@
 
 class CTrellumView;
 class QAction;
+class QHBoxLayout;
 class QLabel;
 class QStatusBar;
 class QToolBar;
@@ -57,6 +58,7 @@ private:
 
     CTrellumView *m_pView = nullptr;
     QWidget *m_pViewContainer = nullptr;
+    QHBoxLayout *m_pPaneLayout = nullptr;
     QLabel *m_wndPanes[5] = {};
     bool m_bPaneStretched[4] = {};
     QAction *m_pRunAction = nullptr;

@@ -272,7 +272,10 @@ void tst_MainFrame::statusPanes()
         QVERIFY(pPane->x() > nLeft); // left to right in this order
         nLeft = pPane->x();
     }
-    QCOMPARE(pBar->findChild<QLabel *>(QStringLiteral("ID_RUN"))->width(), 20);
+    // At least 20 pixels, and wide enough for its text.
+    QLabel *pRunPane = pBar->findChild<QLabel *>(QStringLiteral("ID_RUN"));
+    QVERIFY(pRunPane->width() >= 20);
+    QVERIFY(pRunPane->width() > pRunPane->fontMetrics().horizontalAdvance(QStringLiteral("RUN")));
 
     // The first census that finds a cell shows the bar at the bottom; the view makes room.
     const int nViewHeight = m_program.pView->height();

@@ -578,6 +578,7 @@ void tst_TrellumView::runButtonAndKeyStates()
     QLabel *pRunPane = Pane("ID_RUN");
     QCOMPARE(pRunPane->text(), runPane ? QStringLiteral("RUN") : QString());
     QCOMPARE(pRunPane->isEnabled(), runPane);
+    QVERIFY(!pRunPane->isHidden()); // a disabled pane keeps its place
     for (const ModalSeen &seen : closer.Seen()) {
         QCOMPARE(seen.title, QStringLiteral("Zorvex"));
         QCOMPARE(seen.text, EXTINCTION);
@@ -605,11 +606,19 @@ void tst_TrellumView::censusWritesThePanes()
         QStringLiteral("Мин. возраст 4"), QStringLiteral("Шаг 0") };
     for (int i = 0; i < 4; ++i)
         QCOMPARE(Pane(ids[i])->text(), texts[i]);
-    // The four census panes share the width; the RUN pane keeps its 20 pixels.
+    // The four census panes share the width; the RUN pane keeps its 20 pixels at the right.
     QTRY_VERIFY(Pane(ids[0])->width() > 100);
     for (int i = 1; i < 4; ++i)
         QVERIFY(std::abs(Pane(ids[i])->width() - Pane(ids[0])->width()) <= 1);
-    QCOMPARE(Pane("ID_RUN")->width(), 20);
+    QLabel *pRunPane = Pane("ID_RUN");
+    QVERIFY(pRunPane->isVisible());
+    QVERIFY(pRunPane->width() >= 20);
+    QVERIFY(pRunPane->width() > pRunPane->fontMetrics().horizontalAdvance(QStringLiteral("RUN")));
+    const QRect runInBar(pRunPane->mapTo(pBar, QPoint(0, 0)), pRunPane->size());
+    QVERIFY(
+        runInBar.left() > Pane(ids[3])->mapTo(pBar, QPoint(0, 0)).x() + Pane(ids[3])->width() - 1);
+    QVERIFY(pBar->rect().contains(runInBar));
+    QVERIFY(runInBar.right() > pBar->width() - 40);
 
     FreezeRules(*m_pView);
     QTest::keyClick(m_pView, Qt::Key_S);
