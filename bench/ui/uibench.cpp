@@ -13,8 +13,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QSurfaceFormat>
 #include <QTest>
+#include <QTimer>
 
 #include <GL/gl.h>
 
@@ -113,7 +115,10 @@ int main(int argc, char **argv)
     const double dCpuBefore = ProcessCpuSeconds();
     QElapsedTimer wall;
     wall.start();
-    QTest::qWait(int(dIdleSeconds * 1000));
+    // A plain event loop, as in the program (QTest::qWait would wake every few milliseconds).
+    QEventLoop idle;
+    QTimer::singleShot(int(dIdleSeconds * 1000), &idle, &QEventLoop::quit);
+    idle.exec();
     const double dCpu = ProcessCpuSeconds() - dCpuBefore;
     const double dWall = wall.elapsed() / 1000.0;
     std::printf("idle for %.1f s: %.2f %% of one processor, %d frames drawn\n", dWall,

@@ -4,6 +4,7 @@
 #include "uitestsupport.h"
 
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -111,6 +112,8 @@ private slots:
     void stepBeforeAnyColonyThenRunEndsInExtinction();
     void timerStepsAndGoesOnUnderTheKillAllNotice();
 
+    void fileDialogsAskForColonyFiles_data();
+    void fileDialogsAskForColonyFiles();
     void saveAndOpenRoundTrip();
     void cancelledDialogChangesNothing_data();
     void cancelledDialogChangesNothing();
@@ -692,6 +695,52 @@ void tst_TrellumView::timerStepsAndGoesOnUnderTheKillAllNotice()
     QVERIFY(!m_pView->m_bRunning);
     QVERIFY(!m_pView->IsEvolutionTimerActive());
     QCOMPARE(Pane("ID_INDICATOR_POPULATION")->text(), QStringLiteral("Популяция 1"));
+}
+
+void tst_TrellumView::fileDialogsAskForColonyFiles_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("Save") << true << QStringLiteral("Zorvex data file: *.zor (*.zor)");
+    QTest::newRow("Open") << false << QStringLiteral("date file Zorvex.zor (*.zor)");
+}
+
+// The platform's dialog, as the commands use it when no test stands in for it.
+void tst_TrellumView::fileDialogsAskForColonyFiles()
+{
+    QFETCH(bool, save);
+    QFETCH(QString, filter);
+
+    QFileDialog::AcceptMode eMode = QFileDialog::AcceptOpen;
+    QFileDialog::FileMode eFileMode = QFileDialog::Directory;
+    QStringList filters;
+    QString directory, suffix;
+    bool bHideDetails = false, bConfirm = false;
+    CModalCloser closer;
+    closer.onOpen = [&](const ModalSeen &) {
+        auto *pDialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        QVERIFY(pDialog);
+        eMode = pDialog->acceptMode();
+        eFileMode = pDialog->fileMode();
+        filters = pDialog->nameFilters();
+        directory = pDialog->directory().absolutePath();
+        suffix = pDialog->defaultSuffix();
+        bHideDetails = pDialog->testOption(QFileDialog::HideNameFilterDetails);
+        bConfirm = !pDialog->testOption(QFileDialog::DontConfirmOverwrite);
+    };
+    CDialogFileChooser chooser;
+    const QString path = save ? chooser.ChooseSaveFile(m_program.pFrame)
+                              : chooser.ChooseOpenFile(m_program.pFrame);
+    QVERIFY(path.isEmpty()); // the closer cancels
+    QCOMPARE(closer.Seen().size(), 1);
+    QCOMPARE(closer.Seen()[0].pParent, m_program.pFrame);
+    QCOMPARE(eMode, save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    QCOMPARE(eFileMode, save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    QCOMPARE(filters, QStringList { filter });
+    QCOMPARE(directory, QDir::currentPath());
+    QCOMPARE(suffix, QStringLiteral("zor"));
+    QVERIFY(bHideDetails);
+    QVERIFY(bConfirm);
 }
 
 void tst_TrellumView::saveAndOpenRoundTrip()
