@@ -247,11 +247,6 @@ void CTrellumView::OnCreateColony()
     // FIXME: the colony editor dialog is not built yet; the command does nothing until it is.
 }
 
-void CTrellumView::OnChangeParameters()
-{
-    // FIXME: the parameters dialog is not built yet; the command does nothing until it is.
-}
-
 void CTrellumView::OnKillAll()
 {
     KillAll();
