@@ -242,11 +242,6 @@ void CTrellumView::OnScreenBox()
     Invalidate();
 }
 
-void CTrellumView::OnCreateColony()
-{
-    // FIXME: the colony editor dialog is not built yet; the command does nothing until it is.
-}
-
 void CTrellumView::OnKillAll()
 {
     KillAll();
