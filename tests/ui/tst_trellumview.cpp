@@ -90,6 +90,7 @@ private slots:
     void cellLandsWhereTheProjectionPutsIt_data();
     void cellLandsWhereTheProjectionPutsIt();
     void emptyGridIsBlack();
+    void sizeDownToNothingAndBack();
     void pointsAreSquareOrRound_data();
     void pointsAreSquareOrRound();
     void axesAndCubeShowWithTheirLineWidths();
@@ -217,6 +218,30 @@ void tst_TrellumView::cellLandsWhereTheProjectionPutsIt()
 void tst_TrellumView::emptyGridIsBlack()
 {
     QCOMPARE(FindLit(m_pView->GrabFrame()).nCount, 0);
+}
+
+// Every size change sets the viewport and projection, an empty one included; the picture always
+// fills the window, stretched to its shape.
+void tst_TrellumView::sizeDownToNothingAndBack()
+{
+    PutCell(*m_pView, 69, 69, 69);
+    const QSize full = m_pView->size();
+    // The window system reports each new size a little later; the frame owed by it follows.
+    for (const QSize &size : { QSize(full.width(), 0), QSize(0, 0), QSize(300, 120) }) {
+        const int nFrames = m_pView->FramesDrawn();
+        m_pView->resize(size);
+        if (size.isEmpty())
+            QTest::qWait(100);
+        else
+            QTRY_VERIFY(m_pView->FramesDrawn() > nFrames && !m_pView->IsFrameOwed());
+    }
+    const QImage image = m_pView->GrabFrame();
+    QCOMPARE(image.size(), QSize(300, 120));
+    const LitPixels lit = FindLit(image);
+    const QPointF expected = Project(image.size(), 240, 240);
+    QVERIFY(lit.nCount > 0);
+    QVERIFY(std::abs(lit.centre.x() - expected.x()) < 0.75);
+    QVERIFY(std::abs(lit.centre.y() - expected.y()) < 0.75);
 }
 
 void tst_TrellumView::pointsAreSquareOrRound_data()
