@@ -10,6 +10,8 @@ int main(int argc, char **argv)
     QSurfaceFormat::setDefaultFormat(CTrellumView::RequestedFormat());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zorvex3d"));
+    // Lets the desktop tie the window to its launcher entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.zorvex.Zorvex3D"));
 
     CTrellumApp theApp;
     if (!theApp.InitInstance(QApplication::arguments()))
