@@ -1,5 +1,7 @@
 #include "aboutdialog.h"
 
+#include "dialogunits.h"
+
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
@@ -36,14 +38,15 @@ CAboutDialog::CAboutDialog(QWidget *parent)
 {
     setObjectName(QStringLiteral("IDD_ABOUT"));
     setWindowTitle(CAPTION);
-    setFixedSize(MapDialogRect(0, 0, 235, 157).size());
+    const CDialogUnits units(font());
+    setFixedSize(units.Rect(0, 0, 235, 157).size());
 
     // An icon control takes the size of its icon, not the size of its rectangle.
     const QPixmap icon(QStringLiteral(":/res/idr_main_32.png"));
     auto addIcon = [&](int nLeft, int nTop) {
         auto *pIcon = new QLabel(this);
         pIcon->setPixmap(icon);
-        pIcon->setGeometry(QRect(MapDialogRect(nLeft, nTop, 0, 0).topLeft(), icon.size()));
+        pIcon->setGeometry(QRect(QPoint(units.X(nLeft), units.Y(nTop)), icon.size()));
     };
     auto addText = [&](const QString &text, Qt::Alignment alignment, QRect rect) {
         auto *pText = new QLabel(this);
@@ -61,11 +64,11 @@ CAboutDialog::CAboutDialog(QWidget *parent)
     auto *pOk = new QPushButton(OK_TEXT, this);
     pOk->setObjectName(QStringLiteral("IDOK"));
     pOk->setDefault(true);
-    pOk->setGeometry(MapDialogRect(93, 143, 50, 14));
+    pOk->setGeometry(units.Rect(93, 143, 50, 14));
     connect(pOk, &QPushButton::clicked, this, &QDialog::accept);
 
-    addText(VERSION_TEXT, Qt::AlignHCenter, MapDialogRect(47, 7, 139, 26));
-    QLabel *pControls = addText(CONTROLS_TEXT, Qt::AlignLeft, MapDialogRect(33, 39, 158, 48));
+    addText(VERSION_TEXT, Qt::AlignHCenter, units.Rect(47, 7, 139, 26));
+    QLabel *pControls = addText(CONTROLS_TEXT, Qt::AlignLeft, units.Rect(33, 39, 158, 48));
 
     auto *pFrame = new QFrame(this);
     pFrame->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -73,27 +76,16 @@ CAboutDialog::CAboutDialog(QWidget *parent)
     QPalette black = pFrame->palette();
     black.setColor(QPalette::WindowText, Qt::black);
     pFrame->setPalette(black);
-    pFrame->setGeometry(MapDialogRect(25, 36, 184, 105));
+    pFrame->setGeometry(units.Rect(25, 36, 184, 105));
 
     addIcon(188, 6);
     // The step and run keys continue the list above on the line after its sixth, where its empty
     // seventh line would be. The top of their rectangle, 79 units, is where the sixth line starts
     // (a line is 8 units high), and the two texts would be drawn over each other there.
-    QRect keys = MapDialogRect(33, 79, 158, 17);
+    QRect keys = units.Rect(33, 79, 158, 17);
     keys.moveTop(pControls->y() + 6 * QFontMetrics(font()).lineSpacing());
     addText(KEYS_TEXT, Qt::AlignLeft, keys);
-    addText(MOUSE_TEXT, Qt::AlignLeft, MapDialogRect(28, 106, 179, 26));
+    addText(MOUSE_TEXT, Qt::AlignLeft, units.Rect(28, 106, 179, 26));
 
     pOk->setFocus();
-}
-
-QRect CAboutDialog::MapDialogRect(int nLeft, int nTop, int nWidth, int nHeight) const
-{
-    const QFontMetrics metrics(font());
-    const int nBaseX = metrics.averageCharWidth();
-    const int nBaseY = metrics.height();
-    // Rounded to the nearest pixel; every value here is positive.
-    auto x = [nBaseX](int n) { return (n * nBaseX + 2) / 4; };
-    auto y = [nBaseY](int n) { return (n * nBaseY + 4) / 8; };
-    return QRect(x(nLeft), y(nTop), x(nWidth), y(nHeight));
 }

@@ -4,7 +4,6 @@
 #include "arrowspin.h"
 
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,21 +60,19 @@ CColonyDialog::GridAllocator CColonyDialog::s_pAllocateGrid = &AllocateGrid;
 // The controls sit at fixed places given in dialog units, with no layout manager. The units come
 // from the application's font: the dialog was laid out for an 8-point MS Sans Serif, which Linux
 // desktops do not have. The board is drawn in plain pixels whatever the font, so when the etched
-// frame in dialog units would be too small for it (as it is with the usual 6-pixel-wide fonts),
-// the frame and the dialog grow by what is missing and the controls beside the frame move right
-// by as much.
+// frame in dialog units would be too small for it (with a font whose letters average under about
+// 6 pixels, or whose lines are 13 pixels high or less), the frame and the dialog grow by what is
+// missing and the controls beside the frame move right by as much.
 CColonyDialog::CColonyDialog(QWidget *parent, GridAllocator pAllocate)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_pEditGrid(pAllocate ? pAllocate() : nullptr)
+    , m_units(font())
 {
     setObjectName(QStringLiteral("IDD_COLONY"));
     setWindowTitle(CAPTION);
 
-    const QFontMetrics metrics(font());
-    m_nBaseX = std::max(1, metrics.averageCharWidth());
-    m_nBaseY = std::max(1, metrics.height());
-    QRect frame = MapDialogRect(
-        BOARD_FRAME.x(), BOARD_FRAME.y(), BOARD_FRAME.width(), BOARD_FRAME.height());
+    QRect frame
+        = m_units.Rect(BOARD_FRAME.x(), BOARD_FRAME.y(), BOARD_FRAME.width(), BOARD_FRAME.height());
     // Only for a font so large that one unit reaches the board's first line.
     frame.setLeft(std::min(frame.left(), BOARD_ORIGIN - ETCHED_WIDTH));
     // Past the board's last grid lines (pixel 497) the frame leaves the gap it leaves before the
@@ -87,7 +84,7 @@ CColonyDialog::CColonyDialog(QWidget *parent, GridAllocator pAllocate)
     m_nGrowY = std::max(0, nBoardEnd + nGapY + ETCHED_WIDTH - (frame.bottom() + 1));
     frame.adjust(0, 0, m_nGrowX, m_nGrowY);
     setFixedSize(
-        MapDialogRect(0, 0, DIALOG_WIDTH, DIALOG_HEIGHT).size() + QSize(m_nGrowX, m_nGrowY));
+        m_units.Rect(0, 0, DIALOG_WIDTH, DIALOG_HEIGHT).size() + QSize(m_nGrowX, m_nGrowY));
 
     auto addButton = [this](const char *pszId, const QString &text, QRect rect) {
         auto *pButton = new QPushButton(text, this);
@@ -101,6 +98,9 @@ CColonyDialog::CColonyDialog(QWidget *parent, GridAllocator pAllocate)
         pLabel->setAlignment(alignment | Qt::AlignTop);
         pLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         pLabel->setLineWidth(1);
+        // A framed label indents its text by half an "x" from every aligned edge, the top
+        // included, and a one-line label 10 units high would lose its descenders.
+        pLabel->setIndent(0);
         pLabel->setGeometry(rect);
     };
 
@@ -172,18 +172,9 @@ QRect CColonyDialog::BoardRect()
     return QRect(BOARD_ORIGIN, BOARD_ORIGIN, CELL_PIXELS * GRID_SIDE, CELL_PIXELS * GRID_SIDE);
 }
 
-QRect CColonyDialog::MapDialogRect(int nLeft, int nTop, int nWidth, int nHeight) const
-{
-    // Both edges are converted, rounded to the nearest pixel (every value here is positive), so
-    // that controls that meet in dialog units meet in pixels.
-    auto x = [this](int n) { return (n * m_nBaseX + 2) / 4; };
-    auto y = [this](int n) { return (n * m_nBaseY + 4) / 8; };
-    return QRect(QPoint(x(nLeft), y(nTop)), QPoint(x(nLeft + nWidth) - 1, y(nTop + nHeight) - 1));
-}
-
 QRect CColonyDialog::ControlRect(int nLeft, int nTop, int nWidth, int nHeight) const
 {
-    return MapDialogRect(nLeft, nTop, nWidth, nHeight).translated(m_nGrowX, 0);
+    return m_units.Rect(nLeft, nTop, nWidth, nHeight).translated(m_nGrowX, 0);
 }
 
 // The first showing stands for the dialog's initialisation: the controls exist from the

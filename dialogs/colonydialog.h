@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cellgrid.h"
+#include "dialogunits.h"
 
 #include <QDialog>
 
@@ -39,10 +40,6 @@ public:
     static QRect CellBox(int c, int r);
     static QRect BoardRect();
 
-    // A rectangle in dialog units, in pixels: x in quarters of the font's average character
-    // width, y in eighths of its height.
-    QRect MapDialogRect(int nLeft, int nTop, int nWidth, int nHeight) const;
-
     std::unique_ptr<CellGrid> m_pEditGrid;
     bool m_bInitialized = false;
     std::int32_t m_nLayerBuffer[GRID_SIDE][GRID_SIDE] = {}; // [column][row]: states from Copy
@@ -73,8 +70,7 @@ private:
     QRect ControlRect(int nLeft, int nTop, int nWidth, int nHeight) const;
 
     QLineEdit *m_pLayerField = nullptr;
-    int m_nBaseX = 0; // pixels per 4 horizontal dialog units
-    int m_nBaseY = 0; // pixels per 8 vertical dialog units
+    CDialogUnits m_units; // of the font the dialog was built with
     int m_nGrowX = 0; // pixels the frame and the dialog were widened by to hold the board
     int m_nGrowY = 0; // ... heightened by
 };

@@ -2,9 +2,9 @@
 
 #include "apptitle.h"
 #include "closeupcombobox.h"
+#include "dialogunits.h"
 
 #include <QCheckBox>
-#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,8 +34,6 @@ const QString PERIOD_UNIT_TEXT = QStringLiteral(" x 0.1 секунды");
 const QString SMOOTHING_TEXT = QStringLiteral("Включить сглаживание элементов");
 const QString SIZE_TEXT = QStringLiteral("Размер элемента");
 const QString PLANE_ITEMS[] = { QStringLiteral("XY"), QStringLiteral("XZ"), QStringLiteral("ZY") };
-const QString LATIN_LETTERS
-    = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
 const QString TEXT_RANGE = QStringLiteral("Введите целое число от %1 до %2.");
 
 constexpr int THRESHOLD_MIN = 1;
@@ -64,7 +62,8 @@ CParametersDialog::CParametersDialog(QWidget *parent)
 {
     setObjectName(QStringLiteral("IDD_PARAMETERS"));
     setWindowTitle(CAPTION);
-    setFixedSize(MapDialogRect(0, 0, 306, 151).size());
+    const CDialogUnits units(font());
+    setFixedSize(units.Rect(0, 0, 306, 151).size());
 
     auto addButton = [&](const QString &text, const char *pszId, QRect rect) {
         auto *pButton = new QPushButton(text, this);
@@ -120,30 +119,30 @@ CParametersDialog::CParametersDialog(QWidget *parent)
         return pCheck;
     };
 
-    QPushButton *pOk = addButton(OK_TEXT, "IDOK", MapDialogRect(250, 10, 56, 14));
+    QPushButton *pOk = addButton(OK_TEXT, "IDOK", units.Rect(250, 10, 56, 14));
     pOk->setDefault(true);
     connect(pOk, &QPushButton::clicked, this, &CParametersDialog::accept);
-    QPushButton *pCancel = addButton(CANCEL_TEXT, "IDCANCEL", MapDialogRect(250, 25, 56, 14));
+    QPushButton *pCancel = addButton(CANCEL_TEXT, "IDCANCEL", units.Rect(250, 25, 56, 14));
     connect(pCancel, &QPushButton::clicked, this, &CParametersDialog::reject);
 
-    addText(BIRTH_TEXT, MapDialogRect(7, 18, 126, 11));
-    addText(LOW_TEXT, MapDialogRect(7, 34, 126, 11));
-    addText(HIGH_TEXT, MapDialogRect(7, 50, 126, 11));
-    m_sliderBirth = addSlider("1008", MapDialogRect(131, 12, 95, 17));
-    m_sliderHigh = addSlider("1009", MapDialogRect(131, 46, 95, 17));
-    m_sliderLow = addSlider("1010", MapDialogRect(131, 29, 95, 17));
-    m_pBirthCountEdit = addEdit("1011", MapDialogRect(227, 16, 15, 12), true);
-    m_pLowLimitEdit = addEdit("1012", MapDialogRect(227, 32, 15, 12), true);
-    m_pHighLimitEdit = addEdit("1013", MapDialogRect(227, 50, 15, 12), true);
-    addFrame(MapDialogRect(3, 9, 244, 57));
-    addText(NOTE_TEXT, MapDialogRect(5, 68, 168, 26), true);
+    addText(BIRTH_TEXT, units.Rect(7, 18, 126, 11));
+    addText(LOW_TEXT, units.Rect(7, 34, 126, 11));
+    addText(HIGH_TEXT, units.Rect(7, 50, 126, 11));
+    m_sliderBirth = addSlider("1008", units.Rect(131, 12, 95, 17));
+    m_sliderHigh = addSlider("1009", units.Rect(131, 46, 95, 17));
+    m_sliderLow = addSlider("1010", units.Rect(131, 29, 95, 17));
+    m_pBirthCountEdit = addEdit("1011", units.Rect(227, 16, 15, 12), true);
+    m_pLowLimitEdit = addEdit("1012", units.Rect(227, 32, 15, 12), true);
+    m_pHighLimitEdit = addEdit("1013", units.Rect(227, 50, 15, 12), true);
+    addFrame(units.Rect(3, 9, 244, 57));
+    addText(NOTE_TEXT, units.Rect(5, 68, 168, 26), true);
 
-    QPushButton *pDefaults = addButton(DEFAULTS_TEXT, "1014", MapDialogRect(250, 40, 56, 14));
+    QPushButton *pDefaults = addButton(DEFAULTS_TEXT, "1014", units.Rect(250, 40, 56, 14));
     connect(pDefaults, &QPushButton::clicked, this, &CParametersDialog::OnDefaults);
 
-    addFrame(MapDialogRect(3, 95, 249, 32));
-    addText(ONE_PLANE_TEXT, MapDialogRect(7, 98, 172, 11));
-    m_pOnePlaneCheck = addCheck("1015", MapDialogRect(180, 98, 11, 9));
+    addFrame(units.Rect(3, 95, 249, 32));
+    addText(ONE_PLANE_TEXT, units.Rect(7, 98, 172, 11));
+    m_pOnePlaneCheck = addCheck("1015", units.Rect(180, 98, 11, 9));
     connect(m_pOnePlaneCheck, &QCheckBox::clicked, this, &CParametersDialog::OnOnePlane);
 
     m_comboPlane = new CCloseUpComboBox(this);
@@ -152,30 +151,17 @@ CParametersDialog::CParametersDialog(QWidget *parent)
     m_comboPlane->setEditable(true);
     m_comboPlane->setInsertPolicy(QComboBox::NoInsert);
     m_comboPlane->setMaxVisibleItems(COMBO_VISIBLE_ITEMS);
-    m_comboPlane->setGeometry(MapDialogRect(195, 98, 54, COMBO_HEIGHT));
+    m_comboPlane->setGeometry(units.Rect(195, 98, 54, COMBO_HEIGHT));
     connect(m_comboPlane, &CCloseUpComboBox::closedUp, this, &CParametersDialog::OnPlaneCloseUp);
 
-    addText(PERIOD_TEXT, MapDialogRect(8, 112, 109, 9));
-    addText(PERIOD_UNIT_TEXT, MapDialogRect(144, 113, 51, 9));
-    addFrame(MapDialogRect(3, 129, 249, 19));
-    addText(SMOOTHING_TEXT, MapDialogRect(7, 132, 120, 11));
-    m_pSmoothingCheck = addCheck("1018", MapDialogRect(128, 132, 11, 9));
-    addText(SIZE_TEXT, MapDialogRect(165, 133, 63, 10));
-    m_pElementSizeEdit = addEdit("1021", MapDialogRect(229, 132, 19, 12), false);
-    m_pPeriodEdit = addEdit("1022", MapDialogRect(122, 112, 19, 12), false);
-}
-
-QRect CParametersDialog::MapDialogRect(int nLeft, int nTop, int nWidth, int nHeight) const
-{
-    // The average character width is that of the letters A to Z and a to z. The font's own
-    // figure (QFontMetrics::averageCharWidth) is far below the width of Cyrillic text in most
-    // fonts, and the texts would not fit their controls.
-    const QFontMetricsF metrics(font());
-    const double dBaseX = metrics.horizontalAdvance(LATIN_LETTERS) / LATIN_LETTERS.size();
-    const double dBaseY = QFontMetrics(font()).height();
-    auto x = [dBaseX](int n) { return qRound(n * dBaseX / 4); };
-    auto y = [dBaseY](int n) { return qRound(n * dBaseY / 8); };
-    return QRect(x(nLeft), y(nTop), x(nWidth), y(nHeight));
+    addText(PERIOD_TEXT, units.Rect(8, 112, 109, 9));
+    addText(PERIOD_UNIT_TEXT, units.Rect(144, 113, 51, 9));
+    addFrame(units.Rect(3, 129, 249, 19));
+    addText(SMOOTHING_TEXT, units.Rect(7, 132, 120, 11));
+    m_pSmoothingCheck = addCheck("1018", units.Rect(128, 132, 11, 9));
+    addText(SIZE_TEXT, units.Rect(165, 133, 63, 10));
+    m_pElementSizeEdit = addEdit("1021", units.Rect(229, 132, 19, 12), false);
+    m_pPeriodEdit = addEdit("1022", units.Rect(122, 112, 19, 12), false);
 }
 
 // Each showing starts from the members, as the caller filled them.

@@ -21,10 +21,6 @@ class CParametersDialog : public QDialog
 public:
     explicit CParametersDialog(QWidget *parent = nullptr);
 
-    // A rectangle given in dialog units, in pixels of this dialog's font: a horizontal unit is a
-    // quarter of the font's average character width, a vertical unit an eighth of its height.
-    QRect MapDialogRect(int nLeft, int nTop, int nWidth, int nHeight) const;
-
     // OK: reads the controls and ends the dialog only if every field holds an allowed value.
     void accept() override;
 

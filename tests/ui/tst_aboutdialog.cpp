@@ -10,15 +10,16 @@
 
 namespace {
 
-// A rectangle in dialog units converted the way the box promises: x by a quarter of the average
-// character width of its font, y by an eighth of the font's height, each to the nearest pixel.
+// A rectangle in dialog units converted the way the box promises: x in quarters of the mean
+// advance of the 52 Latin letters of its font, y in eighths of the font's height, both edges to
+// the nearest pixel.
 QRect dialogUnits(const QWidget &dialog, int nLeft, int nTop, int nWidth, int nHeight)
 {
-    const QFontMetrics metrics(dialog.font());
-    const double dUnitX = metrics.averageCharWidth() / 4.0;
-    const double dUnitY = metrics.height() / 8.0;
-    return QRect(qRound(nLeft * dUnitX), qRound(nTop * dUnitY), qRound(nWidth * dUnitX),
-        qRound(nHeight * dUnitY));
+    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const double dUnitX = QFontMetricsF(dialog.font()).horizontalAdvance(letters) / 52 / 4;
+    const double dUnitY = QFontMetrics(dialog.font()).height() / 8.0;
+    return QRect(QPoint(qRound(nLeft * dUnitX), qRound(nTop * dUnitY)),
+        QPoint(qRound((nLeft + nWidth) * dUnitX) - 1, qRound((nTop + nHeight) * dUnitY) - 1));
 }
 
 QList<QLabel *> textLabels(const QWidget &dialog)
@@ -62,22 +63,23 @@ void TestAboutDialog::texts_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QRect>("units");
     QTest::addColumn<bool>("centred");
+    QTest::addColumn<bool>("wraps"); // false: each line of the text is meant to fit on one line
 
     QTest::newRow("version") << QStringLiteral("Zorvex 3D\n версия 1.0\nzorvex3d@example.org")
-                             << QRect(47, 7, 139, 26) << true;
+                             << QRect(47, 7, 139, 26) << true << false;
     QTest::newRow("controls") << QStringLiteral("                   Управление\n"
                                                 " W/X  - Вращение вокруг оси X\n"
                                                 " A/D   - Вращение вокруг оси Y\n"
                                                 " J/K    - Перемещение по оси X\n"
                                                 "  I/M   - Перемещение по оси  Y\n"
                                                 " O/P   - Увеличение/уменьшение\n")
-                              << QRect(33, 39, 158, 48) << false;
+                              << QRect(33, 39, 158, 48) << false << false;
     QTest::newRow("step and run") << QStringLiteral(" S       - следущий шаг популяции\n"
                                                     " R       - запуск/остановка эволюции")
-                                  << QRect(33, 79, 158, 17) << false;
+                                  << QRect(33, 79, 158, 17) << false << false;
     QTest::newRow("mouse") << QStringLiteral("Для произвольного вращения: нажмите левую кнопку "
                                              "мыши и удерживая ее задайте направление вращения")
-                           << QRect(28, 106, 179, 26) << false;
+                           << QRect(28, 106, 179, 26) << false << true;
 }
 
 // Each text is shown letter for letter in its own control, at its place, and fits there.
@@ -86,6 +88,7 @@ void TestAboutDialog::texts()
     QFETCH(QString, text);
     QFETCH(QRect, units);
     QFETCH(bool, centred);
+    QFETCH(bool, wraps);
 
     CAboutDialog dlg;
     QLabel *pLabel = labelWithText(dlg, text);
@@ -111,6 +114,13 @@ void TestAboutDialog::texts()
     QVERIFY2(needed.height() <= pLabel->height(),
         qPrintable(
             QStringLiteral("needs %1 px, has %2").arg(needed.height()).arg(pLabel->height())));
+    if (!wraps)
+        for (const QString &line : shown.split(QLatin1Char('\n')))
+            QVERIFY2(metrics.horizontalAdvance(line) <= pLabel->width(),
+                qPrintable(QStringLiteral("%1: needs %2 px, has %3")
+                               .arg(line)
+                               .arg(metrics.horizontalAdvance(line))
+                               .arg(pLabel->width())));
 }
 
 // No other text is shown, and no line of the two key lists wraps: that would break their columns.

@@ -216,6 +216,7 @@ class TestColonyDialog : public QObject
     Q_OBJECT
 private slots:
     void opens();
+    void layout_data();
     void layout();
     void smallFontKeepsTheBoardWhole();
     void painting_data();
@@ -312,16 +313,34 @@ void TestColonyDialog::opens()
     QCOMPARE(dlg.m_nLayer, 35);
 }
 
-// Every control at its rectangle in dialog units of the dialog's font (both edges converted,
-// each to the nearest pixel). Where the etched frame in those units is too small for the board,
-// the frame and the dialog are wider or taller by what is missing and the controls beside the
-// frame move right by as much.
+void TestColonyDialog::layout_data()
+{
+    QTest::addColumn<int>("pixelSize"); // of the application's font; 0 leaves it as it is
+    QTest::newRow("application font") << 0;
+    // Letters of about 4 pixels: the frame in units falls short of the board both ways.
+    QTest::newRow("7-pixel font") << 7;
+}
+
+// Every control at its rectangle in dialog units of the dialog's font: x in quarters of the mean
+// advance of the 52 Latin letters, y in eighths of the font's height, both edges converted, each
+// to the nearest pixel. Where the etched frame in those units is too small for the board, the
+// frame and the dialog are wider or taller by what is missing and the controls beside the frame
+// move right by as much.
 void TestColonyDialog::layout()
 {
+    QFETCH(int, pixelSize);
+    const QFont original = QApplication::font();
+    auto restore = qScopeGuard([&] { QApplication::setFont(original); });
+    if (pixelSize > 0) {
+        QFont font = original;
+        font.setPixelSize(pixelSize);
+        QApplication::setFont(font);
+    }
+
     CColonyDialog dlg;
-    const QFontMetrics metrics(dlg.font());
-    const double dUnitX = metrics.averageCharWidth() / 4.0;
-    const double dUnitY = metrics.height() / 8.0;
+    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const double dUnitX = QFontMetricsF(dlg.font()).horizontalAdvance(letters) / 52 / 4;
+    const double dUnitY = QFontMetrics(dlg.font()).height() / 8.0;
     auto pixels = [&](int nLeft, int nTop, int nWidth, int nHeight) {
         return QRect(QPoint(qRound(nLeft * dUnitX), qRound(nTop * dUnitY)),
             QPoint(qRound((nLeft + nWidth) * dUnitX) - 1, qRound((nTop + nHeight) * dUnitY) - 1));
@@ -331,6 +350,8 @@ void TestColonyDialog::layout()
     const QRect unitFrame = pixels(1, 0, 328, 305);
     const int nGrowX = std::max(0, 498 + (7 - 2 - unitFrame.left()) + 2 - (unitFrame.right() + 1));
     const int nGrowY = std::max(0, 498 + (7 - 2 - unitFrame.top()) + 2 - (unitFrame.bottom() + 1));
+    if (pixelSize > 0)
+        QVERIFY(nGrowX > 0 && nGrowY > 0); // the row is there to see the frame grow
     auto units = [&](int nLeft, int nTop, int nWidth, int nHeight) {
         return pixels(nLeft, nTop, nWidth, nHeight).translated(nGrowX, 0);
     };
@@ -372,6 +393,15 @@ void TestColonyDialog::layout()
         QCOMPARE(pLabel->alignment() & Qt::AlignHorizontal_Mask,
             bLayer ? Qt::AlignHCenter : Qt::AlignLeft);
         QCOMPARE(pLabel->frameShadow(), QFrame::Sunken);
+        // The text whole on its one line, inside the label's frame and indent.
+        QVERIFY2(pLabel->sizeHint().width() <= pLabel->width()
+                && pLabel->sizeHint().height() <= pLabel->height(),
+            qPrintable(QStringLiteral("%1: needs %2x%3, has %4x%5")
+                           .arg(pLabel->text())
+                           .arg(pLabel->sizeHint().width())
+                           .arg(pLabel->sizeHint().height())
+                           .arg(pLabel->width())
+                           .arg(pLabel->height())));
     }
 
     QFrame *pFrame = nullptr;
@@ -395,7 +425,9 @@ void TestColonyDialog::smallFontKeepsTheBoardWhole()
     QApplication::setFont(small);
 
     CColonyDialog dlg;
-    QVERIFY(QFontMetrics(dlg.font()).averageCharWidth() * 329 / 4 < 500); // too small as it is
+    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const double dLetter = QFontMetricsF(dlg.font()).horizontalAdvance(letters) / 52;
+    QVERIFY(dLetter * 329 / 4 < 500); // too small as it is
     QFrame *pFrame = nullptr;
     for (QFrame *pChild : dlg.findChildren<QFrame *>())
         if (pChild->metaObject() == &QFrame::staticMetaObject)
