@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Sets everything up, builds and runs every test: the whole suite under one Xvfb, then the core's
-# tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Sets everything up, builds and runs every test: the whole suite under one Xvfb, then again
+# built with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -13,4 +13,4 @@ xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset dev -j"$jobs"
 
 cmake --preset asan
 cmake --build --preset asan -j"$jobs"
-ctest --preset asan -j"$jobs"
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset asan -j"$jobs"
