@@ -1,4 +1,5 @@
 #include "aboutdialog.h"
+#include "expecteddialogunits.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -10,16 +11,9 @@
 
 namespace {
 
-// A rectangle in dialog units converted the way the box promises: x in quarters of the mean
-// advance of the 52 Latin letters of its font, y in eighths of the font's height, both edges to
-// the nearest pixel.
 QRect dialogUnits(const QWidget &dialog, int nLeft, int nTop, int nWidth, int nHeight)
 {
-    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    const double dUnitX = QFontMetricsF(dialog.font()).horizontalAdvance(letters) / 52 / 4;
-    const double dUnitY = QFontMetrics(dialog.font()).height() / 8.0;
-    return QRect(QPoint(qRound(nLeft * dUnitX), qRound(nTop * dUnitY)),
-        QPoint(qRound((nLeft + nWidth) * dUnitX) - 1, qRound((nTop + nHeight) * dUnitY) - 1));
+    return ExpectedDialogRect(dialog.font(), nLeft, nTop, nWidth, nHeight);
 }
 
 QList<QLabel *> textLabels(const QWidget &dialog)

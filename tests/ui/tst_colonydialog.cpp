@@ -5,6 +5,7 @@
 #include "apptitle.h"
 #include "arrowspin.h"
 #include "colonydialog.h"
+#include "expecteddialogunits.h"
 #include "mainframe.h"
 #include "trellumapp.h"
 #include "trellumview.h"
@@ -338,12 +339,8 @@ void TestColonyDialog::layout()
     }
 
     CColonyDialog dlg;
-    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    const double dUnitX = QFontMetricsF(dlg.font()).horizontalAdvance(letters) / 52 / 4;
-    const double dUnitY = QFontMetrics(dlg.font()).height() / 8.0;
     auto pixels = [&](int nLeft, int nTop, int nWidth, int nHeight) {
-        return QRect(QPoint(qRound(nLeft * dUnitX), qRound(nTop * dUnitY)),
-            QPoint(qRound((nLeft + nWidth) * dUnitX) - 1, qRound((nTop + nHeight) * dUnitY) - 1));
+        return ExpectedDialogRect(dlg.font(), nLeft, nTop, nWidth, nHeight);
     };
     // Beyond the board's last lines at pixel 497 the frame leaves the gap it leaves before its
     // first lines at 7, then draws its own two lines.
@@ -425,8 +422,7 @@ void TestColonyDialog::smallFontKeepsTheBoardWhole()
     QApplication::setFont(small);
 
     CColonyDialog dlg;
-    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    const double dLetter = QFontMetricsF(dlg.font()).horizontalAdvance(letters) / 52;
+    const double dLetter = ExpectedLetterWidth(dlg.font());
     QVERIFY(dLetter * 329 / 4 < 500); // too small as it is
     QFrame *pFrame = nullptr;
     for (QFrame *pChild : dlg.findChildren<QFrame *>())

@@ -6,6 +6,7 @@
 
 #include "apptitle.h"
 #include "closeupcombobox.h"
+#include "expecteddialogunits.h"
 #include "parametersdialog.h"
 
 #include <QAbstractEventDispatcher>
@@ -22,16 +23,9 @@
 
 namespace {
 
-// A rectangle in dialog units as the dialog promises to convert it: x in quarters of the mean
-// advance of the 52 Latin letters of its font, y in eighths of the font's height, both edges to
-// the nearest pixel.
 QRect DialogUnits(const QWidget &dialog, int nLeft, int nTop, int nWidth, int nHeight)
 {
-    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    const double dUnitX = QFontMetricsF(dialog.font()).horizontalAdvance(letters) / 52 / 4;
-    const double dUnitY = QFontMetrics(dialog.font()).height() / 8.0;
-    return QRect(QPoint(qRound(nLeft * dUnitX), qRound(nTop * dUnitY)),
-        QPoint(qRound((nLeft + nWidth) * dUnitX) - 1, qRound((nTop + nHeight) * dUnitY) - 1));
+    return ExpectedDialogRect(dialog.font(), nLeft, nTop, nWidth, nHeight);
 }
 
 template<class T> T *Child(const QWidget &dialog, const char *pszName)
