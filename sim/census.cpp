@@ -7,7 +7,8 @@
 #if defined(__x86_64__) && defined(__GNUC__)
 __attribute__((target_clones("avx2", "default")))
 #endif
-Census TakeCensus(const CellGrid &grid)
+Census
+TakeCensus(const CellGrid &grid)
 {
     // Branch-free, so that a scattered colony costs no mispredictions and the loop vectorises.
     // Taking max and min from the starting figures gives the same result as comparing in turn.
@@ -21,5 +22,5 @@ Census TakeCensus(const CellGrid &grid)
         nOldest = std::max(nOldest, (cell.nAge & nMask) | (INT_MIN & ~nMask));
         nYoungest = std::min(nYoungest, (cell.nAge & nMask) | (INT_MAX & ~nMask));
     }
-    return {nPopulation, nOldest, nYoungest};
+    return { nPopulation, nOldest, nYoungest };
 }

@@ -5,8 +5,7 @@
 CEvolution::CEvolution(IEvolutionHost &host)
     : m_pGrid(AllocateGrid())
     , m_host(host)
-{
-}
+{ }
 
 void CEvolution::StepGeneration()
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "census.h"
 #include "cellgrid.h"
+#include "census.h"
 #include "evolutionhost.h"
 #include "generationstep.h"
 #include "rulesettings.h"
@@ -14,7 +14,8 @@
 //
 // States: Unborn (m_nStep == -1, not running), Stopped (m_nStep >= 0, not running),
 // Running (m_nStep >= 0, running).
-class CEvolution {
+class CEvolution
+{
 public:
     explicit CEvolution(IEvolutionHost &host);
 
@@ -38,15 +39,15 @@ public:
     // The view's window goes away: the timer must not outlive it.
     void StopTimerForDestroy();
 
-    RuleSettings Rules() const { return {m_nBirth, m_nDeathLow, m_nDeathHigh, m_nPlane}; }
+    RuleSettings Rules() const { return { m_nBirth, m_nDeathLow, m_nDeathHigh, m_nPlane }; }
 
     std::unique_ptr<CellGrid> m_pGrid;
     bool m_bRunning = false;
-    bool m_bSmooth = true;   // points drawn round and blended
+    bool m_bSmooth = true; // points drawn round and blended
     int m_nPlane = PLANE_3D;
-    int m_nInterval = 5;     // evolution timer period in tenths of a second, read at each start
-    int m_nPointSize = 6;    // pixels
-    int m_nStep = -1;        // generation on show; -1 until a colony has been made
+    int m_nInterval = 5; // evolution timer period in tenths of a second, read at each start
+    int m_nPointSize = 6; // pixels
+    int m_nStep = -1; // generation on show; -1 until a colony has been made
     int m_nBirth = 9;
     int m_nDeathLow = 3;
     int m_nDeathHigh = 12;

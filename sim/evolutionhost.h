@@ -4,8 +4,8 @@
 // record the order of the calls. Every call happens on the one user-interface thread.
 
 enum class EvolutionNotice {
-    Extinction,  // the colony has died out during its evolution
-    KillAll,     // the user is about to empty the world
+    Extinction, // the colony has died out during its evolution
+    KillAll, // the user is about to empty the world
 };
 
 // Status-bar panes written by the census, in their left-to-right order.
@@ -16,13 +16,15 @@ enum CensusPane {
     PANE_STEP = 3,
 };
 
-class IEvolutionHost {
+class IEvolutionHost
+{
 public:
     // Starts the evolution timer with this period; it ticks until stopped.
     virtual void StartEvolutionTimer(int nPeriodMs) = 0;
     // Stops it; harmless when it is not running.
     virtual void StopEvolutionTimer() = 0;
-    // Shows the status bar (hidden until the first census that finds a cell) and lays the frame out.
+    // Shows the status bar (hidden until the first census that finds a cell) and lays the frame
+    // out.
     virtual void ShowStatusBar() = 0;
     // Gives one of panes 0..3 its stretching style and its figure, drawn at once.
     virtual void SetCensusPane(CensusPane ePane, int nValue) = 0;

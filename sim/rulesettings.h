@@ -5,9 +5,10 @@
 // The counts that govern one generation. Any int values are accepted: a birth count above the
 // neighbourhood's size simply never gives birth, and a lower limit at or above the upper one
 // kills every live cell.
-struct RuleSettings {
-    int nBirth = 9;       // exact live-neighbour count at which an empty cell comes alive
-    int nDeathLow = 3;    // a live cell with this many live neighbours or fewer dies
-    int nDeathHigh = 12;  // a live cell with this many or more dies
+struct RuleSettings
+{
+    int nBirth = 9; // exact live-neighbour count at which an empty cell comes alive
+    int nDeathLow = 3; // a live cell with this many live neighbours or fewer dies
+    int nDeathHigh = 12; // a live cell with this many or more dies
     int nPlane = PLANE_3D;
 };

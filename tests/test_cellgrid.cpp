@@ -19,8 +19,8 @@ TEST(CellGrid, AllocatedGridIsClearedAndClearResetsAges)
     ASSERT_TRUE(grid);
     for (const Cell &cell : grid->cells)
         ASSERT_TRUE(cell.nState == 0 && cell.nAge == 0);
-    CellAt(*grid, 3, 4, 5) = Cell{CELL_ALIVE, 17};
-    grid->cells[GRID_CELLS - 1] = Cell{-7, -3};
+    CellAt(*grid, 3, 4, 5) = Cell { CELL_ALIVE, 17 };
+    grid->cells[GRID_CELLS - 1] = Cell { -7, -3 };
     ClearGrid(*grid);
     EXPECT_EQ(CellAt(*grid, 3, 4, 5).nAge, 0);
     EXPECT_EQ(grid->cells[GRID_CELLS - 1].nState, 0);
@@ -42,10 +42,10 @@ TEST(Census, CountsPresentCellsAndTheirAgeRange)
     EXPECT_EQ(empty.nOldest, -1);
     EXPECT_EQ(empty.nYoungest, 100000);
 
-    CellAt(*grid, 0, 0, 0) = Cell{CELL_ALIVE, 4};
-    CellAt(*grid, 69, 69, 69) = Cell{CELL_ALIVE, 9};
-    CellAt(*grid, 1, 2, 3) = Cell{-5, 2};          // any non-zero state is present
-    CellAt(*grid, 4, 4, 4) = Cell{CELL_EMPTY, 50}; // an empty slot's age does not count
+    CellAt(*grid, 0, 0, 0) = Cell { CELL_ALIVE, 4 };
+    CellAt(*grid, 69, 69, 69) = Cell { CELL_ALIVE, 9 };
+    CellAt(*grid, 1, 2, 3) = Cell { -5, 2 }; // any non-zero state is present
+    CellAt(*grid, 4, 4, 4) = Cell { CELL_EMPTY, 50 }; // an empty slot's age does not count
     Census census = TakeCensus(*grid);
     EXPECT_EQ(census.nPopulation, 3);
     EXPECT_EQ(census.nOldest, 9);
@@ -55,7 +55,7 @@ TEST(Census, CountsPresentCellsAndTheirAgeRange)
 TEST(Census, YoungestNeverShowsAbove100000)
 {
     auto grid = AllocateGrid();
-    CellAt(*grid, 5, 5, 5) = Cell{CELL_ALIVE, 250000};
+    CellAt(*grid, 5, 5, 5) = Cell { CELL_ALIVE, 250000 };
     Census census = TakeCensus(*grid);
     EXPECT_EQ(census.nOldest, 250000);
     EXPECT_EQ(census.nYoungest, 100000);

@@ -10,12 +10,16 @@
 namespace {
 
 // Records every effect the run control asks of the window, in order.
-class FakeHost : public IEvolutionHost {
+class FakeHost : public IEvolutionHost
+{
 public:
     std::vector<std::string> log;
     std::function<void(EvolutionNotice)> onNotice; // acts while the notice is "open"
 
-    void StartEvolutionTimer(int nPeriodMs) override { log.push_back("start " + std::to_string(nPeriodMs)); }
+    void StartEvolutionTimer(int nPeriodMs) override
+    {
+        log.push_back("start " + std::to_string(nPeriodMs));
+    }
     void StopEvolutionTimer() override { log.push_back("stop"); }
     void ShowStatusBar() override { log.push_back("bar"); }
     void SetCensusPane(CensusPane ePane, int nValue) override
@@ -23,8 +27,14 @@ public:
         log.push_back("pane" + std::to_string(ePane) + " " + std::to_string(nValue));
     }
     void SetRunPaneShown(bool bShown) override { log.push_back(bShown ? "RUN on" : "RUN off"); }
-    void SetRunButtonPressed(bool bPressed) override { log.push_back(bPressed ? "press" : "release"); }
-    void SetRunButtonEnabled(bool bEnabled) override { log.push_back(bEnabled ? "enable" : "disable"); }
+    void SetRunButtonPressed(bool bPressed) override
+    {
+        log.push_back(bPressed ? "press" : "release");
+    }
+    void SetRunButtonEnabled(bool bEnabled) override
+    {
+        log.push_back(bEnabled ? "enable" : "disable");
+    }
     void ShowNotice(EvolutionNotice eNotice) override
     {
         log.push_back(eNotice == EvolutionNotice::Extinction ? "notice extinction" : "notice kill");
@@ -35,10 +45,11 @@ public:
 
 using Log = std::vector<std::string>;
 
-class Evolution : public ::testing::Test {
+class Evolution : public ::testing::Test
+{
 protected:
     FakeHost host;
-    CEvolution world{host};
+    CEvolution world { host };
 
     void SetUp() override { ASSERT_TRUE(world.HasGrid()); }
 
@@ -49,9 +60,9 @@ protected:
         for (int x = 10; x < 12; ++x)
             for (int y = 10; y < 12; ++y)
                 for (int z = 10; z < 12; ++z)
-                    CellAt(*world.m_pGrid, x, y, z) = Cell{CELL_ALIVE, 0};
+                    CellAt(*world.m_pGrid, x, y, z) = Cell { CELL_ALIVE, 0 };
     }
-    void PlaceLoneCell() { CellAt(*world.m_pGrid, 30, 30, 30) = Cell{CELL_ALIVE, 0}; }
+    void PlaceLoneCell() { CellAt(*world.m_pGrid, 30, 30, 30) = Cell { CELL_ALIVE, 0 }; }
     Log Take() { return std::exchange(host.log, {}); }
 };
 
@@ -86,9 +97,9 @@ TEST_F(Evolution, StepWhileUnbornOnEmptyWorldIsSilentAndStops)
     EXPECT_TRUE(host.log.empty()) << "an empty census at step 0 changes nothing";
     // From Stopped, R starts a run whose first tick ends in the extinction notice.
     world.ToggleRun(false);
-    EXPECT_EQ(Take(), (Log{"start 500", "RUN on"}));
+    EXPECT_EQ(Take(), (Log { "start 500", "RUN on" }));
     world.StepGeneration();
-    EXPECT_EQ(Take(), (Log{"stop", "notice extinction", "RUN off", "disable"}));
+    EXPECT_EQ(Take(), (Log { "stop", "notice extinction", "RUN off", "disable" }));
     EXPECT_EQ(world.m_nStep, 0);
     EXPECT_FALSE(world.m_bRunning);
 }
@@ -98,9 +109,9 @@ TEST_F(Evolution, CensusWritesBarThenPanesInOrder)
     PlaceBlock();
     world.StepGeneration();
     EXPECT_EQ(world.m_nStep, 0);
-    EXPECT_EQ(Take(), (Log{"bar", "pane0 8", "pane1 1", "pane2 1", "pane3 0"}));
+    EXPECT_EQ(Take(), (Log { "bar", "pane0 8", "pane1 1", "pane2 1", "pane3 0" }));
     world.StepGeneration();
-    EXPECT_EQ(Take(), (Log{"bar", "pane0 8", "pane1 2", "pane2 2", "pane3 1"}));
+    EXPECT_EQ(Take(), (Log { "bar", "pane0 8", "pane1 2", "pane2 2", "pane3 1" }));
 }
 
 TEST_F(Evolution, ButtonAndKeyTogglesDifferOnlyInTheButtonLook)
@@ -110,15 +121,15 @@ TEST_F(Evolution, ButtonAndKeyTogglesDifferOnlyInTheButtonLook)
     world.m_nInterval = 7;
     world.ToggleRun(true);
     EXPECT_TRUE(world.m_bRunning);
-    EXPECT_EQ(Take(), (Log{"start 700", "RUN on", "press"}));
+    EXPECT_EQ(Take(), (Log { "start 700", "RUN on", "press" }));
     world.ToggleRun(false); // R stops; the button stays pressed
     EXPECT_FALSE(world.m_bRunning);
-    EXPECT_EQ(Take(), (Log{"stop", "RUN off"}));
+    EXPECT_EQ(Take(), (Log { "stop", "RUN off" }));
     world.ToggleRun(false); // R starts; the button is not touched
-    EXPECT_EQ(Take(), (Log{"start 700", "RUN on"}));
-    world.ToggleRun(true);  // the button toggles by the running flag, not by its look
+    EXPECT_EQ(Take(), (Log { "start 700", "RUN on" }));
+    world.ToggleRun(true); // the button toggles by the running flag, not by its look
     EXPECT_FALSE(world.m_bRunning);
-    EXPECT_EQ(Take(), (Log{"stop", "RUN off", "release"}));
+    EXPECT_EQ(Take(), (Log { "stop", "RUN off", "release" }));
 }
 
 TEST_F(Evolution, ExtinctionInFirstStepStopsTimerBeforeNoticeAndKeepsPanes)
@@ -129,11 +140,12 @@ TEST_F(Evolution, ExtinctionInFirstStepStopsTimerBeforeNoticeAndKeepsPanes)
     Take();
     bool timerStoppedDuringNotice = false;
     host.onNotice = [&](EvolutionNotice) {
-        timerStoppedDuringNotice = !world.m_bRunning && host.log.size() >= 2 && host.log[0] == "stop";
+        timerStoppedDuringNotice
+            = !world.m_bRunning && host.log.size() >= 2 && host.log[0] == "stop";
     };
     world.StepGeneration();
     EXPECT_TRUE(timerStoppedDuringNotice);
-    EXPECT_EQ(Take(), (Log{"stop", "notice extinction", "RUN off", "disable"}))
+    EXPECT_EQ(Take(), (Log { "stop", "notice extinction", "RUN off", "disable" }))
         << "no pane text is written: the bar keeps the figures before the step";
     EXPECT_EQ(world.m_nStep, 0);
     EXPECT_FALSE(world.m_bRunning);
@@ -159,13 +171,13 @@ TEST_F(Evolution, KillAllShowsNoticeBeforeClearingAndKeepsRunning)
     };
     world.KillAll();
     EXPECT_EQ(populationDuringNotice, 8);
-    EXPECT_EQ(Take(), (Log{"notice kill"})) << "no census, no timer, no panes, no button";
+    EXPECT_EQ(Take(), (Log { "notice kill" })) << "no census, no timer, no panes, no button";
     EXPECT_EQ(world.m_nStep, 0);
     EXPECT_TRUE(world.m_bRunning);
     EXPECT_EQ(TakeCensus(*world.m_pGrid).nPopulation, 0);
     // The next tick finds nothing at generation 1: extinction stop.
     world.StepGeneration();
-    EXPECT_EQ(Take(), (Log{"stop", "notice extinction", "RUN off", "disable"}));
+    EXPECT_EQ(Take(), (Log { "stop", "notice extinction", "RUN off", "disable" }));
     EXPECT_FALSE(world.m_bRunning);
 }
 
@@ -179,7 +191,7 @@ TEST_F(Evolution, KillAllWhileUnbornGivesStopped)
 TEST_F(Evolution, AcceptedColonySetsCounterOnlyFromUnborn)
 {
     auto edited = AllocateGrid();
-    CellAt(*edited, 1, 2, 3) = Cell{CELL_ALIVE, 42};
+    CellAt(*edited, 1, 2, 3) = Cell { CELL_ALIVE, 42 };
     world.AcceptColony(*edited);
     EXPECT_EQ(world.m_nStep, 0);
     EXPECT_EQ(CellAt(*world.m_pGrid, 1, 2, 3).nAge, 42);
@@ -200,7 +212,7 @@ TEST_F(Evolution, EmptiedColonyAcceptedAfterGenerationsIsAnExtinction)
     auto edited = AllocateGrid();
     world.AcceptColony(*edited);
     world.UpdateCensus();
-    EXPECT_EQ(Take(), (Log{"stop", "notice extinction", "RUN off", "disable"}));
+    EXPECT_EQ(Take(), (Log { "stop", "notice extinction", "RUN off", "disable" }));
     EXPECT_EQ(world.m_nStep, 0);
 }
 
@@ -212,10 +224,11 @@ TEST_F(Evolution, LoadResetsCounterAndButtonAndKeepsARunGoing)
     Take();
     world.BeginLoad();
     EXPECT_EQ(TakeCensus(*world.m_pGrid).nPopulation, 0);
-    CellAt(*world.m_pGrid, 0, 0, 0) = Cell{CELL_ALIVE, 2};
+    CellAt(*world.m_pGrid, 0, 0, 0) = Cell { CELL_ALIVE, 2 };
     world.FinishLoad();
     world.UpdateCensus();
-    EXPECT_EQ(Take(), (Log{"release", "enable", "bar", "pane0 1", "pane1 2", "pane2 2", "pane3 0"}));
+    EXPECT_EQ(
+        Take(), (Log { "release", "enable", "bar", "pane0 1", "pane1 2", "pane2 2", "pane3 0" }));
     EXPECT_EQ(world.m_nStep, 0);
     EXPECT_TRUE(world.m_bRunning);
     world.ToggleRun(true); // one press of the button stops the run
@@ -237,7 +250,7 @@ TEST_F(Evolution, ButtonDisabledByExtinctionComesBackOnlyWithALoad)
     world.ToggleRun(false); // R still works while the button is disabled
     EXPECT_TRUE(world.m_bRunning);
     world.FinishLoad();
-    EXPECT_EQ(Take(), (Log{"start 500", "RUN on", "release", "enable"}));
+    EXPECT_EQ(Take(), (Log { "start 500", "RUN on", "release", "enable" }));
 }
 
 TEST_F(Evolution, DestroyStopsTheTimer)
@@ -246,5 +259,5 @@ TEST_F(Evolution, DestroyStopsTheTimer)
     world.ToggleRun(false);
     Take();
     world.StopTimerForDestroy();
-    EXPECT_EQ(Take(), (Log{"stop"}));
+    EXPECT_EQ(Take(), (Log { "stop" }));
 }
