@@ -31,10 +31,7 @@ int CountLiveNeighbours(const CellGrid &grid, int x, int y, int z, int nPlane)
                 if ((dx == 0 && dy == 0 && dz == 0) || !CountsInMode(o, nPlane))
                     continue;
                 const int nx = x + dx, ny = y + dy, nz = z + dz;
-                if (nx < 0 || nx >= GRID_SIDE || ny < 0 || ny >= GRID_SIDE || nz < 0
-                    || nz >= GRID_SIDE)
-                    continue;
-                if (CellAt(grid, nx, ny, nz).nState > 0)
+                if (InGrid(nx, ny, nz) && CellAt(grid, nx, ny, nz).nState > 0)
                     ++k;
             }
     return k;

@@ -12,9 +12,10 @@ TakeCensus(const CellGrid &grid)
 {
     // Branch-free, so that a scattered colony costs no mispredictions and the loop vectorises.
     // Taking max and min from the starting figures gives the same result as comparing in turn.
-    int nPopulation = 0;
-    int nOldest = -1;
-    int nYoungest = 100000;
+    const Census none;
+    int nPopulation = none.nPopulation;
+    int nOldest = none.nOldest;
+    int nYoungest = none.nYoungest;
     for (const Cell &cell : grid.cells) {
         const int nPresent = cell.nState != CELL_EMPTY;
         const int nMask = -nPresent; // all ones for a present cell

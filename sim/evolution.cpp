@@ -1,7 +1,5 @@
 #include "evolution.h"
 
-#include <algorithm>
-
 CEvolution::CEvolution(IEvolutionHost &host)
     : m_pGrid(AllocateGrid())
     , m_host(host)
@@ -69,7 +67,7 @@ void CEvolution::AcceptColony(const CellGrid &edited)
 {
     if (m_nStep < 0)
         m_nStep = 0;
-    std::copy(std::begin(edited.cells), std::end(edited.cells), std::begin(m_pGrid->cells));
+    *m_pGrid = edited;
 }
 
 void CEvolution::BeginLoad()

@@ -123,13 +123,10 @@ ZORVEX_STEP_INLINE void ApplyCell(Cell &cell, const std::uint8_t *prev, const st
 {
     const int t = prev[FIRST + i] + cur[FIRST + i] + next[FIRST + i];
     const bool bSurvive = t >= rule.nSurviveMin && t <= rule.nSurviveMax;
-    const std::uint32_t nAge = static_cast<std::uint32_t>(cell.nAge);
-    if (cell.nState != 0) {
-        cell = bSurvive ? Cell { CELL_ALIVE, static_cast<std::int32_t>(nAge + 1u) }
-                        : Cell { CELL_EMPTY, 0 };
-    } else if (t == rule.nBirth) {
-        cell = Cell { CELL_ALIVE, static_cast<std::int32_t>(nAge + 1u) };
-    }
+    if (cell.nState != 0)
+        cell = bSurvive ? Cell { CELL_ALIVE, AgeByOne(cell.nAge) } : Cell { CELL_EMPTY, 0 };
+    else if (t == rule.nBirth)
+        cell = Cell { CELL_ALIVE, AgeByOne(cell.nAge) };
 }
 
 } // namespace stepkernels
