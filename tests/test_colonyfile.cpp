@@ -1,4 +1,5 @@
 #include "colonyfile.h"
+#include "griddifference.h"
 
 #include <gtest/gtest.h>
 
@@ -30,24 +31,6 @@ std::string Written(const CellGrid &grid)
     std::ostringstream out;
     WriteColony(grid, out);
     return std::move(out).str();
-}
-
-// Names the first cell where two grids differ, or returns an empty string.
-std::string FirstDifference(const CellGrid &actual, const CellGrid &expected)
-{
-    for (int i = 0; i < GRID_CELLS; ++i) {
-        const Cell &a = actual.cells[i];
-        const Cell &e = expected.cells[i];
-        if (a.nState != e.nState || a.nAge != e.nAge) {
-            const int x = i / (GRID_SIDE * GRID_SIDE), y = i / GRID_SIDE % GRID_SIDE,
-                      z = i % GRID_SIDE;
-            return "cell (" + std::to_string(x) + ", " + std::to_string(y) + ", "
-                + std::to_string(z) + ") is {" + std::to_string(a.nState) + ", "
-                + std::to_string(a.nAge) + "}, expected {" + std::to_string(e.nState) + ", "
-                + std::to_string(e.nAge) + "}";
-        }
-    }
-    return {};
 }
 
 // ---- Writer -------------------------------------------------------------------------------
@@ -120,7 +103,7 @@ TEST_P(ColonyReader, StoresRecordsAndReportsTheStop)
     const std::unique_ptr<CellGrid> grid = AllocateGrid();
     const ColonyReadResult result = ReadColony(in, *grid);
 
-    EXPECT_EQ(FirstDifference(*grid, *GridWith(c.cells)), "");
+    EXPECT_EQ(Difference(*grid, *GridWith(c.cells)), "");
     EXPECT_EQ(result.nStored, c.nStored);
     EXPECT_EQ(result.nSkipped, c.nSkipped);
     EXPECT_EQ(result.eStop, c.eStop);
@@ -209,7 +192,7 @@ TEST(ColonyReaderGrid, DoesNotClearTheGrid)
     const std::unique_ptr<CellGrid> grid = GridWith({ { 9, 9, 9, 1, 3 }, { 1, 2, 3, 1, 99 } });
     std::istringstream in("1 2 3 1 4 555");
     ReadColony(in, *grid);
-    EXPECT_EQ(FirstDifference(*grid, *GridWith({ { 9, 9, 9, 1, 3 }, { 1, 2, 3, 1, 4 } })), "");
+    EXPECT_EQ(Difference(*grid, *GridWith({ { 9, 9, 9, 1, 3 }, { 1, 2, 3, 1, 4 } })), "");
 }
 
 // The reader works on blocks of 64 KiB; items longer than a block must read the same.
@@ -219,7 +202,7 @@ TEST(ColonyReaderGrid, ItemsLongerThanAReadBlock)
     std::istringstream zeros(std::string(200000, '0') + "1 2 3 1 4 555");
     ColonyReadResult result = ReadColony(zeros, *grid);
     EXPECT_EQ(result.eStop, ColonyStop::EndMark);
-    EXPECT_EQ(FirstDifference(*grid, *GridWith({ { 1, 2, 3, 1, 4 } })), "");
+    EXPECT_EQ(Difference(*grid, *GridWith({ { 1, 2, 3, 1, 4 } })), "");
 
     const std::string sNines(200000, '9');
     std::istringstream nines("1 2 3 1 4 " + sNines + " 0 0 1 0 555");
@@ -294,7 +277,7 @@ TEST(ColonyRoundTrip, RandomFullishGridReadsBackUnchanged)
     for (Cell &cell : original->cells)
         if (cell.nState == CELL_EMPTY)
             cell.nAge = 0;
-    EXPECT_EQ(FirstDifference(*loaded, *original), "");
+    EXPECT_EQ(Difference(*loaded, *original), "");
     EXPECT_EQ(Written(*loaded), sText);
 }
 

@@ -31,7 +31,16 @@ Cell &At(CellGrid &grid, Pos p)
     return CellAt(grid, p.x, p.y, p.z);
 }
 
-// The neighbour offsets of a mode: a plane mode keeps those that stay in its plane.
+// Whether the offset (dx, dy, dz), each of -1, 0 and 1, leads to a neighbour in the mode: a plane
+// mode keeps those that stay in its plane.
+bool IsNeighbourOffset(int dx, int dy, int dz, int nPlane)
+{
+    const bool bInPlane = nPlane == PLANE_3D || (nPlane == PLANE_XY && dz == 0)
+        || (nPlane == PLANE_XZ && dy == 0) || (nPlane == PLANE_ZY && dx == 0);
+    return bInPlane && (dx != 0 || dy != 0 || dz != 0);
+}
+
+// The neighbour offsets of a mode.
 const std::vector<Pos> &Offsets(int nPlane)
 {
     static const auto table = [] {
@@ -39,12 +48,9 @@ const std::vector<Pos> &Offsets(int nPlane)
         for (int nMode = PLANE_3D; nMode <= PLANE_ZY; ++nMode)
             for (int dx = -1; dx <= 1; ++dx)
                 for (int dy = -1; dy <= 1; ++dy)
-                    for (int dz = -1; dz <= 1; ++dz) {
-                        const bool bInPlane = nMode == PLANE_3D || (nMode == PLANE_XY && dz == 0)
-                            || (nMode == PLANE_XZ && dy == 0) || (nMode == PLANE_ZY && dx == 0);
-                        if ((dx != 0 || dy != 0 || dz != 0) && bInPlane)
+                    for (int dz = -1; dz <= 1; ++dz)
+                        if (IsNeighbourOffset(dx, dy, dz, nMode))
                             modes[nMode].push_back({ dx, dy, dz });
-                    }
         return modes;
     }();
     return table.at(nPlane);
@@ -54,9 +60,7 @@ bool IsNeighbour(Pos a, Pos b, int nPlane)
 {
     const int dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
     const bool bNear = dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1 && dz >= -1 && dz <= 1;
-    const bool bInPlane = nPlane == PLANE_3D || (nPlane == PLANE_XY && dz == 0)
-        || (nPlane == PLANE_XZ && dy == 0) || (nPlane == PLANE_ZY && dx == 0);
-    return bNear && bInPlane && (dx != 0 || dy != 0 || dz != 0);
+    return bNear && IsNeighbourOffset(dx, dy, dz, nPlane);
 }
 
 // How many of c - 1, c, c + 1 are coordinates.
@@ -270,8 +274,7 @@ void ReverseOrderStep(CellGrid &grid, const RuleSettings &rules)
                     for (int dy = -1; dy <= 1; ++dy)
                         for (int dz = -1; dz <= 1; ++dz) {
                             const int nx = x + dx, ny = y + dy, nz = z + dz;
-                            if (IsNeighbour({ x, y, z }, { nx, ny, nz }, rules.nPlane)
-                                && ::InGrid(nx, ny, nz))
+                            if (IsNeighbourOffset(dx, dy, dz, rules.nPlane) && ::InGrid(nx, ny, nz))
                                 k += grid.cells[CellIndex(nx, ny, nz)].nState > 0;
                         }
                 Cell &cell = grid.cells[CellIndex(x, y, z)];
