@@ -1,3 +1,5 @@
+#include "uitestsupport.h"
+
 #include "aboutdialog.h"
 #include "expecteddialogunits.h"
 
@@ -6,7 +8,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -172,17 +173,15 @@ void TestAboutDialog::geometry()
     QCOMPARE(dlg.size(), dialogUnits(dlg, 0, 0, 235, 157).size());
     QCOMPARE(dlg.minimumSize(), dlg.maximumSize());
 
-    auto *pOk = dlg.findChild<QPushButton *>(QStringLiteral("IDOK"));
+    auto *pOk = Child<QPushButton>(dlg, "IDOK");
     QVERIFY(pOk);
     QCOMPARE(pOk->text(), QStringLiteral("OK"));
     QVERIFY(pOk->isDefault());
     QCOMPARE(pOk->geometry(), dialogUnits(dlg, 93, 143, 50, 14));
 
-    QFrame *pFrame = nullptr;
-    for (QFrame *pChild : dlg.findChildren<QFrame *>())
-        if (pChild->metaObject() == &QFrame::staticMetaObject)
-            pFrame = pChild;
-    QVERIFY(pFrame);
+    const QList<QFrame *> frames = PlainFrames(dlg);
+    QCOMPARE(frames.size(), 1);
+    QFrame *pFrame = frames.first();
     QCOMPARE(pFrame->frameShape(), QFrame::Box);
     QCOMPARE(pFrame->palette().color(QPalette::WindowText), QColor(Qt::black));
     QCOMPARE(pFrame->geometry(), dialogUnits(dlg, 25, 36, 184, 105));
@@ -230,22 +229,16 @@ void TestAboutDialog::closes()
 
     CAboutDialog dlg;
     bool bActed = false;
-    QTimer::singleShot(0, &dlg, [&] {
-        QWidget *pModal = QApplication::activeModalWidget();
-        if (pModal != &dlg)
-            return;
+    const int nResult = ExecActing(dlg, [&] {
         bActed = true;
         if (key == 0) {
-            QTest::mouseClick(dlg.findChild<QPushButton *>(QStringLiteral("IDOK")), Qt::LeftButton);
+            QTest::mouseClick(Child<QPushButton>(dlg, "IDOK"), Qt::LeftButton);
         } else {
             QWidget *pTarget = dlg.focusWidget() ? dlg.focusWidget() : &dlg;
             QTest::keyClick(pTarget, Qt::Key(key));
         }
     });
-    // Should the box not close, end it with a result that fails the comparison below.
-    QTimer::singleShot(5000, &dlg, [&] { dlg.done(-1); });
-
-    QCOMPARE(dlg.exec(), result);
+    QCOMPARE(nResult, result);
     QVERIFY(bActed);
     QVERIFY(!dlg.isVisible());
 }

@@ -2,13 +2,12 @@
 // projections, the layer selector, Clear, Copy and Paste, closing; and the Create Colony command
 // run from the main window's menu, with its census, extinction notice and failed allocation.
 
+#include "uitestsupport.h"
+
 #include "apptitle.h"
 #include "arrowspin.h"
 #include "colonydialog.h"
 #include "expecteddialogunits.h"
-#include "mainframe.h"
-#include "trellumapp.h"
-#include "trellumview.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,9 +20,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QStatusBar>
-#include <QSurfaceFormat>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -77,11 +74,6 @@ bool SameGrid(const CellGrid &a, const CellGrid &b)
 void Click(CColonyDialog &dlg, Qt::MouseButton button, QPoint at)
 {
     QTest::mouseClick(dlg.windowHandle(), button, {}, at);
-}
-
-template<typename T> T *Child(const QWidget &parent, const char *pszName)
-{
-    return parent.findChild<T *>(QString::fromLatin1(pszName));
 }
 
 void ClickButton(const QWidget &dlg, const char *pszName)
@@ -189,22 +181,8 @@ private:
     QTimer m_poll;
 };
 
-// The program as main() starts it.
-struct Program
+struct Program : RunningProgram
 {
-    std::unique_ptr<CTrellumApp> pApp;
-    CMainFrame *pFrame = nullptr;
-    CTrellumView *pView = nullptr;
-
-    bool Start()
-    {
-        pApp = std::make_unique<CTrellumApp>();
-        if (!pApp->InitInstance({ QStringLiteral("zorvex3d") }))
-            return false;
-        pFrame = pApp->MainFrame();
-        pView = pFrame->View();
-        return QTest::qWaitForWindowExposed(pFrame);
-    }
     void Trigger(const char *pszId) const { Child<QAction>(*pFrame, pszId)->trigger(); }
     QString Pane(const char *pszId) const { return Child<QLabel>(*pFrame, pszId)->text(); }
     bool StatusBarShown() const { return pFrame->m_wndStatusBar->isVisible(); }
@@ -401,11 +379,9 @@ void TestColonyDialog::layout()
                            .arg(pLabel->height())));
     }
 
-    QFrame *pFrame = nullptr;
-    for (QFrame *pChild : dlg.findChildren<QFrame *>())
-        if (pChild->metaObject() == &QFrame::staticMetaObject)
-            pFrame = pChild;
-    QVERIFY(pFrame);
+    const QList<QFrame *> frames = PlainFrames(dlg);
+    QCOMPARE(frames.size(), 1);
+    QFrame *pFrame = frames.first();
     QCOMPARE(pFrame->frameShape(), QFrame::Box);
     QCOMPARE(pFrame->frameShadow(), QFrame::Sunken);
     QCOMPARE(pFrame->geometry(), unitFrame.adjusted(0, 0, nGrowX, nGrowY));
@@ -424,11 +400,9 @@ void TestColonyDialog::smallFontKeepsTheBoardWhole()
     CColonyDialog dlg;
     const double dLetter = ExpectedLetterWidth(dlg.font());
     QVERIFY(dLetter * 329 / 4 < 500); // too small as it is
-    QFrame *pFrame = nullptr;
-    for (QFrame *pChild : dlg.findChildren<QFrame *>())
-        if (pChild->metaObject() == &QFrame::staticMetaObject)
-            pFrame = pChild;
-    QVERIFY(pFrame);
+    const QList<QFrame *> frames = PlainFrames(dlg);
+    QCOMPARE(frames.size(), 1);
+    QFrame *pFrame = frames.first();
     const QRect inside = pFrame->contentsRect().translated(pFrame->pos());
     QVERIFY2(inside.contains(QRect(QPoint(7, 7), QPoint(497, 497))),
         qPrintable(QStringLiteral("frame inside %1,%2 %3x%4")
@@ -844,9 +818,7 @@ void TestColonyDialog::closes()
     CColonyDialog dlg;
     ClearGrid(*dlg.m_pEditGrid);
     bool bActed = false;
-    QTimer::singleShot(0, &dlg, [&] {
-        if (QApplication::activeModalWidget() != &dlg)
-            return;
+    const int nResult = ExecActing(dlg, [&] {
         bActed = true;
         if (how.startsWith(QLatin1String("ID"))) {
             ClickButton(dlg, how.toLatin1().constData());
@@ -858,9 +830,7 @@ void TestColonyDialog::closes()
                 dlg.focusWidget(), how == QLatin1String("Esc") ? Qt::Key_Escape : Qt::Key_Return);
         }
     });
-    // Should the dialog not close, end it with a result that fails the comparison below.
-    QTimer::singleShot(5000, &dlg, [&] { dlg.done(-1); });
-    QCOMPARE(dlg.exec(), result);
+    QCOMPARE(nResult, result);
     QVERIFY(bActed);
 }
 
@@ -1096,15 +1066,6 @@ void TestColonyDialog::allocationFailure()
     QVERIFY(!program.StatusBarShown());
 }
 
-int main(int argc, char **argv)
-{
-    // The view's GL window takes its visual from the default format, set before the application.
-    QSurfaceFormat::setDefaultFormat(CTrellumView::RequestedFormat());
-    QStandardPaths::setTestModeEnabled(true);
-    QApplication app(argc, argv);
-    TestColonyDialog tc;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
-}
+ZORVEX_UI_TEST_MAIN(TestColonyDialog)
 
 #include "tst_colonydialog.moc"

@@ -28,11 +28,6 @@ QRect DialogUnits(const QWidget &dialog, int nLeft, int nTop, int nWidth, int nH
     return ExpectedDialogRect(dialog.font(), nLeft, nTop, nWidth, nHeight);
 }
 
-template<class T> T *Child(const QWidget &dialog, const char *pszName)
-{
-    return dialog.findChild<T *>(QString::fromLatin1(pszName));
-}
-
 QLineEdit *Edit(const QWidget &dialog, const char *pszId)
 {
     return Child<QLineEdit>(dialog, pszId);
@@ -114,32 +109,14 @@ void ClickTrack(QSlider &slider)
     QTest::mouseClick(pWindow, Qt::LeftButton, {}, at);
 }
 
-// Closes every message box that opens while it lives, and records what each said.
-class CBoxAnswerer : public QObject
+// What the message boxes said, in the order they opened.
+QStringList BoxTexts(const CModalCloser &closer)
 {
-public:
-    CBoxAnswerer()
-    {
-        m_poll.setInterval(5);
-        connect(&m_poll, &QTimer::timeout, this, [this] {
-            auto *pBox = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!pBox)
-                return;
-            texts.append(pBox->text());
-            titles.append(pBox->windowTitle());
-            icons.append(pBox->icon());
-            pBox->button(QMessageBox::Ok)->click();
-        });
-        m_poll.start();
-    }
-
     QStringList texts;
-    QStringList titles;
-    QList<QMessageBox::Icon> icons;
-
-private:
-    QTimer m_poll;
-};
+    for (const ModalSeen &seen : closer.Seen())
+        texts.append(seen.text);
+    return texts;
+}
 
 // The settings the view holds, in the order of its members.
 struct Settings
@@ -413,12 +390,11 @@ void tst_ParametersDialog::captionAndControls()
 
     // Three etched frames.
     QList<QRect> frames;
-    for (QFrame *pFrame : dlg.findChildren<QFrame *>())
-        if (pFrame->metaObject() == &QFrame::staticMetaObject) {
-            QCOMPARE(pFrame->frameShape(), QFrame::Box);
-            QCOMPARE(pFrame->frameShadow(), QFrame::Sunken);
-            frames.append(pFrame->geometry());
-        }
+    for (QFrame *pFrame : PlainFrames(dlg)) {
+        QCOMPARE(pFrame->frameShape(), QFrame::Box);
+        QCOMPARE(pFrame->frameShadow(), QFrame::Sunken);
+        frames.append(pFrame->geometry());
+    }
     QCOMPARE(frames,
         QList<QRect>({ DialogUnits(dlg, 3, 9, 244, 57), DialogUnits(dlg, 3, 95, 249, 32),
             DialogUnits(dlg, 3, 129, 249, 19) }));
@@ -764,20 +740,20 @@ void tst_ParametersDialog::fieldValues()
     TypeInto(pField, text);
     Button(dlg, "IDOK")->setFocus();
 
-    CBoxAnswerer answerer;
+    CModalCloser closer;
     QTest::mouseClick(Button(dlg, "IDOK"), Qt::LeftButton);
 
     if (refusal.isEmpty()) {
-        QCOMPARE(answerer.texts, QStringList());
+        QCOMPARE(BoxTexts(closer), QStringList());
         QVERIFY(!dlg.isVisible());
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
         QCOMPARE(field == QLatin1String("1021") ? dlg.m_nElementSize : dlg.m_nPeriod,
             text.trimmed().toInt());
         return;
     }
-    QCOMPARE(answerer.texts, QStringList { refusal });
-    QCOMPARE(answerer.titles, QStringList { AppTitle() });
-    QCOMPARE(answerer.icons.value(0), QMessageBox::Warning);
+    QCOMPARE(BoxTexts(closer), QStringList { refusal });
+    QCOMPARE(closer.Seen().first().title, AppTitle());
+    QCOMPARE(closer.Seen().first().eIcon, QMessageBox::Warning);
     QVERIFY(dlg.isVisible());
     QCOMPARE(dlg.focusWidget(), pField);
     QCOMPARE(pField->selectedText(), pField->text());
@@ -793,7 +769,7 @@ void tst_ParametersDialog::pointSizeIsCheckedBeforePeriod()
     TypeInto(Edit(dlg, "1022"), QStringLiteral("3"));
     TypeInto(Edit(dlg, "1021"), QStringLiteral("0"));
 
-    CBoxAnswerer answerer;
+    CModalCloser closer;
     QTest::mouseClick(Button(dlg, "IDOK"), Qt::LeftButton);
     QCOMPARE(dlg.focusWidget(), Edit(dlg, "1021"));
     TypeInto(Edit(dlg, "1021"), QStringLiteral("7"));
@@ -803,7 +779,7 @@ void tst_ParametersDialog::pointSizeIsCheckedBeforePeriod()
     TypeInto(Edit(dlg, "1022"), QStringLiteral("8"));
     QTest::mouseClick(Button(dlg, "IDOK"), Qt::LeftButton);
 
-    QCOMPARE(answerer.texts,
+    QCOMPARE(BoxTexts(closer),
         QStringList({ "Введите целое число от 1 до 100.", "Введите целое число от 4 до 100." }));
     QVERIFY(!dlg.isVisible());
     QCOMPARE(dlg.m_nElementSize, 7);

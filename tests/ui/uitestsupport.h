@@ -1,8 +1,9 @@
 #pragma once
 
 // Shared pieces of the user-interface tests: a main() that sets the GL format before the
-// application exists, a closer for the modal windows a command opens, a file chooser that
-// answers at once, and a running program to drive.
+// application exists, a closer for the modal windows a command opens, a modal run of a dialog
+// that a test acts on, lookups of a window's controls, a file chooser that answers at once, and
+// a running program to drive.
 
 #include "filechooser.h"
 #include "mainframe.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QFrame>
 #include <QHash>
 #include <QMessageBox>
 #include <QStandardPaths>
@@ -104,6 +106,35 @@ private:
     QHash<QWidget *, QDeadlineTimer> m_since;
     QList<ModalSeen> m_seen;
 };
+
+// Runs dlg modally, as the program does, and calls act once dlg is the active modal window; act
+// is expected to end it. A dialog still open after 5 s is ended with -1, a result no test expects.
+inline int ExecActing(QDialog &dlg, const std::function<void()> &act)
+{
+    QTimer::singleShot(0, &dlg, [&dlg, act] {
+        if (QApplication::activeModalWidget() == &dlg)
+            act();
+    });
+    QTimer::singleShot(5000, &dlg, [&dlg] { dlg.done(-1); });
+    return dlg.exec();
+}
+
+// The child of a window with that object name and class, or null.
+template<class T> T *Child(const QWidget &parent, const char *pszName)
+{
+    return parent.findChild<T *>(QString::fromLatin1(pszName));
+}
+
+// The frames a dialog draws for itself, in the order they were made: its plain QFrame children,
+// not the labels and controls that derive from QFrame.
+inline QList<QFrame *> PlainFrames(const QWidget &dialog)
+{
+    QList<QFrame *> frames;
+    for (QFrame *pFrame : dialog.findChildren<QFrame *>())
+        if (pFrame->metaObject() == &QFrame::staticMetaObject)
+            frames.append(pFrame);
+    return frames;
+}
 
 // Answers the Save and Open commands with fixed paths; an empty path is a cancelled dialog.
 class CFakeChooser final : public IFileChooser
