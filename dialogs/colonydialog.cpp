@@ -38,7 +38,6 @@ const QColor CELL_INTERIOR(0, 180, 10);
 
 constexpr int FIRST_LAYER = 0;
 constexpr int LAST_LAYER = GRID_SIDE - 1;
-constexpr int START_LAYER = 35;
 
 // The dialog's size and the etched frame around the board, in dialog units.
 constexpr int DIALOG_WIDTH = 419;

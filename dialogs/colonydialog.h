@@ -39,12 +39,14 @@ public:
     static constexpr int CELL_PIXELS = 7;
     static QRect CellBox(int c, int r);
     static QRect BoardRect();
+    // The layer the editor opens on: the layer field and m_nLayer both start there.
+    static constexpr int START_LAYER = 35;
 
     std::unique_ptr<CellGrid> m_pEditGrid;
     bool m_bInitialized = false;
     std::int32_t m_nLayerBuffer[GRID_SIDE][GRID_SIDE] = {}; // [column][row]: states from Copy
     int m_nProjection = 0; // 0: layers across Z, 1: across Y, 2: across X (the list's index)
-    int m_nLayer = 35;
+    int m_nLayer = START_LAYER;
     CArrowSpin *m_spinLayer = nullptr;
     QComboBox *m_comboProjection = nullptr;
 
