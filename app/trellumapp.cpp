@@ -17,6 +17,7 @@ constexpr int STILL_RETRY_MS = 50;
 
 CTrellumApp::CTrellumApp()
 {
+    m_idleTimer.setSingleShot(true);
     m_idleTimer.setInterval(0);
     connect(&m_idleTimer, &QTimer::timeout, this, &CTrellumApp::OnIdle);
     m_stillTimer.setSingleShot(true);
@@ -64,19 +65,15 @@ void CTrellumApp::OnFrameOwed()
 void CTrellumApp::OnIdle()
 {
     CTrellumView *pView = m_pMainWnd ? m_pMainWnd->View() : nullptr;
-    if (!pView || !pView->IsFrameOwed()) {
-        m_idleTimer.stop();
+    if (!pView || !pView->IsFrameOwed())
         return;
-    }
     // The picture stands still under a modal window or a menu; it catches up once they close.
     if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
-        m_idleTimer.stop();
         m_stillTimer.start();
         return;
     }
-    pView->RenderScene();
     // A window that is not exposed draws nothing; its next expose owes the frame again.
-    m_idleTimer.stop();
+    pView->RenderScene();
 }
 
 void CTrellumApp::OnAppAbout()

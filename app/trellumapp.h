@@ -35,6 +35,6 @@ private:
 
     QTranslator m_qtTranslator;
     std::unique_ptr<CMainFrame> m_pMainWnd;
-    QTimer m_idleTimer; // interval 0: fires once the event queue is empty
+    QTimer m_idleTimer; // single shot, interval 0: fires once the event queue is empty
     QTimer m_stillTimer; // retries an owed frame while the picture has to stand still
 };
