@@ -75,6 +75,7 @@ struct AccelDef
 {
     const char *pszId;
     QList<QKeySequence> keys;
+    QAction *pTarget = nullptr;
 };
 
 QIcon ButtonIcon(const QPixmap &strip, int nImage)
@@ -247,8 +248,8 @@ void CMainFrame::CreateAccelerators()
 {
     const AccelDef accels[] = {
         { "ID_FILE_NEW", { QKeySequence(Qt::CTRL | Qt::Key_N) } },
-        { "ID_FILE_OPEN", { QKeySequence(Qt::CTRL | Qt::Key_O) } },
-        { "ID_FILE_SAVE", { QKeySequence(Qt::CTRL | Qt::Key_S) } },
+        { "ID_FILE_OPEN", { QKeySequence(Qt::CTRL | Qt::Key_O) }, m_pOpenAction },
+        { "ID_FILE_SAVE", { QKeySequence(Qt::CTRL | Qt::Key_S) }, m_pSaveAction },
         { "ID_EDIT_UNDO",
             { QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace) } },
         { "ID_EDIT_CUT",
@@ -265,10 +266,8 @@ void CMainFrame::CreateAccelerators()
         pShortcut->setObjectName(QString::fromLatin1(def.pszId));
         pShortcut->setKeys(def.keys);
         pShortcut->setContext(Qt::WindowShortcut);
-        if (pShortcut->objectName() == QLatin1String("ID_FILE_OPEN"))
-            connect(pShortcut, &QShortcut::activated, m_pOpenAction, &QAction::trigger);
-        else if (pShortcut->objectName() == QLatin1String("ID_FILE_SAVE"))
-            connect(pShortcut, &QShortcut::activated, m_pSaveAction, &QAction::trigger);
+        if (def.pTarget)
+            connect(pShortcut, &QShortcut::activated, def.pTarget, &QAction::trigger);
     }
 }
 
