@@ -3,6 +3,7 @@
 #include "cellgrid.h"
 #include "colonyfile.h"
 #include "commandline.h"
+#include "randomcolony.h"
 #include "stagedoutput.h"
 
 #include <cstdio>
@@ -83,11 +84,7 @@ int RandomCommand(const std::vector<std::string> &args)
         ReportError("not enough memory for the grid");
         return EXIT_FILE_ERROR;
     }
-    // Our own mapping to [0, 1): the standard distributions differ between libraries.
-    std::mt19937_64 generator(nSeed);
-    for (Cell &cell : pGrid->cells)
-        if (static_cast<double>(generator() >> 11) * 0x1.0p-53 < dDensity)
-            cell = Cell { CELL_ALIVE, 0 };
+    FillRandomColony(*pGrid, dDensity, nSeed);
 
     std::ostringstream colony;
     WriteColony(*pGrid, colony);
