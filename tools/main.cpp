@@ -1,6 +1,7 @@
 #include "commandline.h"
 #include "randomcommand.h"
 #include "runcommand.h"
+#include "sweepcommand.h"
 
 #include <cstdio>
 #include <string>
@@ -19,6 +20,7 @@ void PrintHelp(std::FILE *out)
                "Commands:\n"
                "  run      load a colony file, run generations, write the resulting colony\n"
                "  random   write a colony of randomly placed live cells\n"
+               "  sweep    run many rules on many start colonies, one CSV row each\n"
                "  help     show this text, or 'help COMMAND' the text of a command\n"
                "\n"
                "'zorvex3d-cli COMMAND --help' shows the options of a command.\n"
@@ -37,6 +39,8 @@ int ShowHelpOf(const std::vector<std::string> &args)
         PrintRunHelp();
     else if (args[0] == "random")
         PrintRandomHelp();
+    else if (args[0] == "sweep")
+        PrintSweepHelp();
     else
         return ReportUsageError("", "unknown command " + Quoted(args[0]));
     return EXIT_DONE;
@@ -61,6 +65,8 @@ int main(int argc, char **argv)
         return RunCommand(args);
     if (sCommand == "random")
         return RandomCommand(args);
+    if (sCommand == "sweep")
+        return SweepCommand(args);
     if (!sCommand.empty() && sCommand[0] == '-')
         return ReportUsageError(
             "", "unknown option " + Quoted(sCommand) + " (a command comes first)");

@@ -1,0 +1,81 @@
+#include "sweepoutcome.h"
+
+namespace {
+
+const char *PlaneName(int nPlane)
+{
+    switch (nPlane) {
+    case PLANE_XY:
+        return "xy";
+    case PLANE_XZ:
+        return "xz";
+    case PLANE_ZY:
+        return "zy";
+    default:
+        return "3d";
+    }
+}
+
+std::string CsvField(const std::string &sText)
+{
+    if (sText.find_first_of(",\"\r\n") == std::string::npos)
+        return sText;
+    std::string sQuoted = "\"";
+    for (const char c : sText) {
+        if (c == '"')
+            sQuoted += '"';
+        sQuoted += c;
+    }
+    return sQuoted + '"';
+}
+
+} // namespace
+
+const char *FateName(SweepFate eFate)
+{
+    switch (eFate) {
+    case SweepFate::Extinct:
+        return "extinct";
+    case SweepFate::Still:
+        return "still";
+    case SweepFate::Oscillating:
+        return "oscillating";
+    case SweepFate::Moving:
+        return "moving";
+    case SweepFate::Running:
+        break;
+    }
+    return "running";
+}
+
+std::string SweepCsvHeader()
+{
+    return "job,rule,birth,death_low,death_high,plane,seed,fate,step,period,dx,dy,dz,population,"
+           "youngest,oldest\n";
+}
+
+std::string FormatSweepRow(const SweepJob &job, const SweepRule &rule, const SweepOutcome &outcome)
+{
+    const bool bSettled = outcome.eFate == SweepFate::Still
+        || outcome.eFate == SweepFate::Oscillating || outcome.eFate == SweepFate::Moving;
+    std::string sRow = std::to_string(job.nJob);
+    sRow += ',' + CsvField(rule.sText);
+    sRow += ',' + std::to_string(rule.rules.nBirth);
+    sRow += ',' + std::to_string(rule.rules.nDeathLow);
+    sRow += ',' + std::to_string(rule.rules.nDeathHigh);
+    sRow += ',';
+    sRow += PlaneName(rule.rules.nPlane);
+    sRow += ',' + (job.seed ? std::to_string(*job.seed) : std::string());
+    sRow += ',';
+    sRow += FateName(outcome.eFate);
+    sRow += ',' + std::to_string(outcome.nStep);
+    if (bSettled)
+        for (const int n : { outcome.nPeriod, outcome.nDx, outcome.nDy, outcome.nDz })
+            sRow += ',' + std::to_string(n);
+    else
+        sRow += ",,,,";
+    sRow += ',' + std::to_string(outcome.census.nPopulation);
+    sRow += ',' + std::to_string(outcome.census.nYoungest);
+    sRow += ',' + std::to_string(outcome.census.nOldest);
+    return sRow + '\n';
+}

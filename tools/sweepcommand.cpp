@@ -1,0 +1,444 @@
+#include "sweepcommand.h"
+
+#include "colonyfile.h"
+#include "commandline.h"
+#include "orderedpool.h"
+#include "rulespace.h"
+#include "stagedoutput.h"
+#include "sweepoutcome.h"
+#include "sweepplan.h"
+#include "sweepworker.h"
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr char COMMAND[] = "sweep";
+constexpr int MAX_THREADS = 1024;
+
+struct SweepSettings
+{
+    std::vector<SweepRule> rules;
+    SweepStarts starts;
+    std::string sColony; // empty with seeds
+    std::int32_t nSteps = 1000;
+    int nJobs = 1;
+    std::uint64_t nShard = 0;
+    std::uint64_t nShards = 1;
+    std::string sOutput;
+};
+
+// Takes a flag (an option without a value) out of the arguments before "--".
+bool ExtractFlag(std::vector<std::string> &args, const std::string &sFlag)
+{
+    bool bFound = false;
+    for (auto it = args.begin(); it != args.end() && *it != "--";) {
+        if (*it == sFlag) {
+            it = args.erase(it);
+            bFound = true;
+        } else {
+            ++it;
+        }
+    }
+    return bFound;
+}
+
+bool ParsePlane(const std::string &sText, int &nPlane)
+{
+    static const struct
+    {
+        const char *pName;
+        int nPlane;
+    } planes[] = { { "3d", PLANE_3D }, { "xy", PLANE_XY }, { "xz", PLANE_XZ }, { "zy", PLANE_ZY },
+        { "3D", PLANE_3D }, { "XY", PLANE_XY }, { "XZ", PLANE_XZ }, { "ZY", PLANE_ZY } };
+    for (const auto &plane : planes)
+        if (sText == plane.pName) {
+            nPlane = plane.nPlane;
+            return true;
+        }
+    return false;
+}
+
+// FIXME: stands in for the runner's rule parser until it lands; four single digits only.
+bool ParseRuleText(const std::string &sText, int nPlane, RuleSettings &rules, std::string &sWhy)
+{
+    if (sText.size() != 4 || sText.find_first_not_of("0123456789") != std::string::npos) {
+        sWhy = "it is in no known form";
+        return false;
+    }
+    rules = { sText[2] - '0', sText[0] - '0' - 1, sText[1] - '0' + 1, nPlane };
+    return true;
+}
+
+std::string Trimmed(std::string_view sText)
+{
+    const std::size_t nFirst = sText.find_first_not_of(" \t\r\n\v\f");
+    if (nFirst == std::string_view::npos)
+        return {};
+    const std::size_t nLast = sText.find_last_not_of(" \t\r\n\v\f");
+    return std::string(sText.substr(nFirst, nLast - nFirst + 1));
+}
+
+// sWhere names the rule's place in messages ("--rules", "rules.txt:3"). Returns EXIT_DONE or the
+// usage error already reported.
+int AddRule(
+    const std::string &sText, const std::string &sWhere, int nPlane, std::vector<SweepRule> &rules)
+{
+    SweepRule rule { sText, {} };
+    std::string sWhy;
+    if (!ParseRuleText(sText, nPlane, rule.rules, sWhy))
+        return ReportUsageError(COMMAND, sWhere + ": rule " + Quoted(sText) + " refused: " + sWhy);
+    rules.push_back(std::move(rule));
+    return EXIT_DONE;
+}
+
+// Rules separated by spaces or semicolons; commas belong to the rule forms.
+int ParseRuleList(const std::string &sList, int nPlane, std::vector<SweepRule> &rules)
+{
+    std::size_t nStart = 0;
+    while (nStart <= sList.size()) {
+        std::size_t nEnd = sList.find_first_of(" \t;", nStart);
+        if (nEnd == std::string::npos)
+            nEnd = sList.size();
+        if (nEnd > nStart)
+            if (const int nStatus
+                = AddRule(sList.substr(nStart, nEnd - nStart), "--rules", nPlane, rules);
+                nStatus != EXIT_DONE)
+                return nStatus;
+        nStart = nEnd + 1;
+    }
+    return EXIT_DONE;
+}
+
+// One rule a line; '#' starts a comment that runs to the end of the line. Returns EXIT_DONE, or
+// EXIT_FILE_ERROR or EXIT_USAGE, reported.
+int ReadRulesFile(const std::string &sPath, int nPlane, std::vector<SweepRule> &rules)
+{
+    std::ifstream file;
+    std::istream *pIn = &std::cin;
+    const std::string sName = sPath == "-" ? "standard input" : Quoted(sPath);
+    if (sPath != "-") {
+        std::error_code error;
+        if (std::filesystem::is_directory(sPath, error)) {
+            ReportError("cannot read " + sName + ": " + std::strerror(EISDIR));
+            return EXIT_FILE_ERROR;
+        }
+        file.open(sPath);
+        if (!file.is_open()) {
+            ReportError("cannot open " + sName + ": " + std::strerror(errno));
+            return EXIT_FILE_ERROR;
+        }
+        pIn = &file;
+    }
+    const std::string sPlace = sPath == "-" ? "-" : sPath;
+    std::string sLine;
+    for (int nLine = 1; std::getline(*pIn, sLine); ++nLine) {
+        const std::string sRule = Trimmed(std::string_view(sLine).substr(0, sLine.find('#')));
+        if (sRule.empty())
+            continue;
+        if (const int nStatus
+            = AddRule(sRule, "--rules-file " + sPlace + ":" + std::to_string(nLine), nPlane, rules);
+            nStatus != EXIT_DONE)
+            return nStatus;
+    }
+    if (pIn->bad()) {
+        ReportError("cannot read " + sName + ": read error");
+        return EXIT_FILE_ERROR;
+    }
+    return EXIT_DONE;
+}
+
+// "A..B" (inclusive, A <= B) or a single seed.
+int ParseSeeds(const std::string &sText, SweepStarts &starts)
+{
+    const std::size_t nDots = sText.find("..");
+    const std::string sFirst = sText.substr(0, nDots);
+    const std::string sLast = nDots == std::string::npos ? sText : sText.substr(nDots + 2);
+    if (ParseUInt64(sFirst, starts.nFirstSeed) != NumberParse::Ok
+        || ParseUInt64(sLast, starts.nLastSeed) != NumberParse::Ok)
+        return ReportUsageError(COMMAND,
+            "--seeds: " + Quoted(sText)
+                + " is not a seed or a range A..B of seeds from 0 to 18446744073709551615");
+    if (starts.nFirstSeed > starts.nLastSeed)
+        return ReportUsageError(
+            COMMAND, "--seeds: " + Quoted(sText) + " is an empty range (A above B)");
+    return EXIT_DONE;
+}
+
+// "I/N" with 0 <= I < N.
+int ParseShard(const std::string &sText, std::uint64_t &nShard, std::uint64_t &nShards)
+{
+    const std::size_t nSlash = sText.find('/');
+    if (nSlash == std::string::npos
+        || ParseUInt64(sText.substr(0, nSlash), nShard) != NumberParse::Ok
+        || ParseUInt64(sText.substr(nSlash + 1), nShards) != NumberParse::Ok)
+        return ReportUsageError(COMMAND, "--shard: " + Quoted(sText) + " is not of the form I/N");
+    if (nShards == 0 || nShard >= nShards)
+        return ReportUsageError(
+            COMMAND, "--shard: " + Quoted(sText) + " needs N of 1 or more and I from 0 to N-1");
+    return EXIT_DONE;
+}
+
+// Returns EXIT_DONE or the status of the error already reported.
+int ParseSweepSettings(const CommandLine &line, bool bAllRules, SweepSettings &settings)
+{
+    int nPlane = PLANE_3D;
+    // Read first, whatever the order: it sets the neighbourhood the rules are checked against.
+    if (const std::string *pPlane = line.Find("--plane"); pPlane && !ParsePlane(*pPlane, nPlane))
+        return ReportUsageError(
+            COMMAND, "--plane: " + Quoted(*pPlane) + " is not one of 3d, xy, xz, zy");
+
+    const std::string *pRules = line.Find("--rules");
+    const std::string *pRulesFile = line.Find("--rules-file");
+    if ((pRules != nullptr) + (pRulesFile != nullptr) + bAllRules != 1)
+        return ReportUsageError(
+            COMMAND, "give exactly one of '--rules', '--rules-file' and '--all-rules'");
+    const std::string *pColony = line.Find("--colony");
+    const std::string *pDensity = line.Find("--density");
+    const std::string *pSeeds = line.Find("--seeds");
+    if ((pColony != nullptr) == (pDensity != nullptr))
+        return ReportUsageError(COMMAND, "give exactly one of '--colony' and '--density'");
+    if ((pDensity != nullptr) != (pSeeds != nullptr))
+        return ReportUsageError(COMMAND,
+            pSeeds ? "'--seeds' goes with '--density'" : "'--density' needs '--seeds A..B'");
+
+    if (pColony) {
+        if (pColony->empty())
+            return ReportUsageError(COMMAND, "--colony: the file name is empty");
+        settings.sColony = *pColony;
+    } else {
+        settings.starts.bSeeded = true;
+        switch (ParseUnitFraction(*pDensity, settings.starts.dDensity)) {
+        case NumberParse::Ok:
+            break;
+        case NumberParse::NotANumber:
+            return ReportUsageError(
+                COMMAND, "--density: " + Quoted(*pDensity) + " is not a number");
+        case NumberParse::OutOfRange:
+            return ReportUsageError(
+                COMMAND, "--density: " + Quoted(*pDensity) + " is out of range (0 to 1)");
+        }
+        if (const int nStatus = ParseSeeds(*pSeeds, settings.starts); nStatus != EXIT_DONE)
+            return nStatus;
+    }
+
+    if (const std::string *pSteps = line.Find("--steps")) {
+        const NumberParse eParse = ParseInt32(*pSteps, settings.nSteps);
+        if (eParse == NumberParse::NotANumber)
+            return ReportUsageError(COMMAND, "--steps: " + Quoted(*pSteps) + " is not an integer");
+        if (eParse == NumberParse::OutOfRange || settings.nSteps < 0)
+            return ReportUsageError(
+                COMMAND, "--steps: " + Quoted(*pSteps) + " is out of range (0 to 2147483647)");
+    }
+    settings.nJobs = static_cast<int>(
+        std::clamp(std::thread::hardware_concurrency(), 1u, static_cast<unsigned>(MAX_THREADS)));
+    if (const std::string *pJobs = line.Find("--jobs")) {
+        std::int32_t nJobs = 0;
+        const NumberParse eParse = ParseInt32(*pJobs, nJobs);
+        if (eParse == NumberParse::NotANumber)
+            return ReportUsageError(COMMAND, "--jobs: " + Quoted(*pJobs) + " is not an integer");
+        if (eParse == NumberParse::OutOfRange || nJobs < 1 || nJobs > MAX_THREADS)
+            return ReportUsageError(COMMAND,
+                "--jobs: " + Quoted(*pJobs) + " is out of range (1 to "
+                    + std::to_string(MAX_THREADS) + ")");
+        settings.nJobs = nJobs;
+    }
+    if (const std::string *pShard = line.Find("--shard"))
+        if (const int nStatus = ParseShard(*pShard, settings.nShard, settings.nShards);
+            nStatus != EXIT_DONE)
+            return nStatus;
+
+    if (line.operands.size() != 1)
+        return ReportUsageError(
+            COMMAND, "expected the operand OUTPUT, got " + std::to_string(line.operands.size()));
+    settings.sOutput = line.operands[0];
+    if (settings.sOutput.empty())
+        return ReportUsageError(COMMAND, "the file name is empty");
+    if (pRulesFile && *pRulesFile == "-" && pColony && *pColony == "-")
+        return ReportUsageError(
+            COMMAND, "the rules file and the colony cannot both come from standard input");
+
+    // The rules last: a rules file may be long, and may fail to be read.
+    if (pRules) {
+        if (const int nStatus = ParseRuleList(*pRules, nPlane, settings.rules);
+            nStatus != EXIT_DONE)
+            return nStatus;
+    } else if (pRulesFile) {
+        if (pRulesFile->empty())
+            return ReportUsageError(COMMAND, "--rules-file: the file name is empty");
+        if (const int nStatus = ReadRulesFile(*pRulesFile, nPlane, settings.rules);
+            nStatus != EXIT_DONE)
+            return nStatus;
+    } else {
+        for (const RuleSettings &rules : EnumerateRules(nPlane))
+            settings.rules.push_back({ "FIXME", rules });
+    }
+    if (settings.rules.empty())
+        return ReportUsageError(COMMAND,
+            pRulesFile ? "--rules-file: the file holds no rule" : "--rules: no rule given");
+    return EXIT_DONE;
+}
+
+// FIXME: stands in for the runner's colony loading until it is shared.
+int LoadColony(const std::string &sPath, CellGrid &grid)
+{
+    std::ifstream file;
+    std::istream *pIn = &std::cin;
+    if (sPath != "-") {
+        file.open(sPath, std::ios::in | std::ios::binary);
+        if (!file.is_open()) {
+            ReportError("cannot open " + Quoted(sPath) + ": " + std::strerror(errno));
+            return EXIT_FILE_ERROR;
+        }
+        pIn = &file;
+    }
+    ReadColony(*pIn, grid);
+    return EXIT_DONE;
+}
+
+// "sweep: 120 of 9854 jobs, 35.2 jobs/s, 4:36 left", rewritten in place on a terminal only.
+class CProgressLine
+{
+public:
+    explicit CProgressLine(std::uint64_t nTotal)
+        : m_nTotal(nTotal)
+        , m_bShown(::isatty(STDERR_FILENO) == 1)
+        , m_start(std::chrono::steady_clock::now())
+    { }
+
+    void Show(std::uint64_t nDone)
+    {
+        if (!m_bShown)
+            return;
+        const double dSeconds
+            = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
+        const double dRate = dSeconds > 0.0 ? static_cast<double>(nDone) / dSeconds : 0.0;
+        char text[160];
+        int nLength = std::snprintf(text, sizeof text, "%s: %llu of %llu jobs, %.1f jobs/s",
+            COMMAND, static_cast<unsigned long long>(nDone),
+            static_cast<unsigned long long>(m_nTotal), dRate);
+        if (dRate > 0.0) {
+            const auto nLeft
+                = static_cast<unsigned long long>(static_cast<double>(m_nTotal - nDone) / dRate);
+            nLength
+                += std::snprintf(text + nLength, sizeof text - static_cast<std::size_t>(nLength),
+                    ", %llu:%02llu:%02llu left", nLeft / 3600, nLeft / 60 % 60, nLeft % 60);
+        }
+        Write(text, nLength);
+    }
+
+    void Clear()
+    {
+        if (m_bShown && m_nWidth > 0)
+            Write("", 0);
+    }
+
+private:
+    // Pads with spaces over the rest of a longer line before, and leaves the cursor at the start.
+    void Write(const char *pText, int nLength)
+    {
+        std::fprintf(stderr, "\r%s%*s\r", pText, std::max(0, m_nWidth - nLength), "");
+        std::fflush(stderr);
+        m_nWidth = nLength;
+    }
+
+    std::uint64_t m_nTotal;
+    bool m_bShown;
+    std::chrono::steady_clock::time_point m_start;
+    int m_nWidth = 0;
+};
+
+std::string FateCounts(const std::array<std::uint64_t, SWEEP_FATE_COUNT> &counts)
+{
+    std::uint64_t nAll = 0;
+    std::string sList;
+    for (int i = 0; i < SWEEP_FATE_COUNT; ++i) {
+        nAll += counts[static_cast<std::size_t>(i)];
+        sList += (i == 0 ? ": " : ", ") + std::to_string(counts[static_cast<std::size_t>(i)]) + " "
+            + FateName(static_cast<SweepFate>(i));
+    }
+    return std::string(COMMAND) + ": " + std::to_string(nAll) + (nAll == 1 ? " job" : " jobs")
+        + sList;
+}
+
+} // namespace
+
+void PrintSweepHelp()
+{
+    std::fputs(
+        "Usage: zorvex3d-cli sweep (--rules LIST | --rules-file FILE | --all-rules)\n"
+        "                          [--plane MODE] (--colony FILE | --density D --seeds A..B)\n"
+        "                          [--steps N] [--jobs N] [--shard I/N] OUTPUT\n",
+        stdout);
+}
+
+int SweepCommand(const std::vector<std::string> &argsGiven)
+{
+    std::vector<std::string> args = argsGiven;
+    const bool bAllRules = ExtractFlag(args, "--all-rules");
+    CommandLine line;
+    std::string sError;
+    if (!ParseCommandLine(args,
+            { "--rules", "--rules-file", "--plane", "--colony", "--density", "--seeds", "--steps",
+                "--jobs", "--shard" },
+            line, sError))
+        return ReportUsageError(COMMAND, sError);
+    if (line.bHelp) {
+        PrintSweepHelp();
+        return EXIT_DONE;
+    }
+    SweepSettings settings;
+    if (const int nStatus = ParseSweepSettings(line, bAllRules, settings); nStatus != EXIT_DONE)
+        return nStatus;
+
+    CSweepPlan plan;
+    if (!plan.Set(std::move(settings.rules), settings.starts, settings.nShard, settings.nShards))
+        return ReportUsageError(COMMAND, "the sweep would hold more than 2^62 jobs");
+
+    std::unique_ptr<CellGrid> pColony;
+    if (!settings.starts.bSeeded) {
+        pColony = AllocateGrid();
+        if (!pColony) {
+            ReportError("not enough memory for the grid");
+            return EXIT_FILE_ERROR;
+        }
+        if (const int nStatus = LoadColony(settings.sColony, *pColony); nStatus != EXIT_DONE)
+            return nStatus;
+    }
+
+    std::string sCsv = SweepCsvHeader();
+    std::array<std::uint64_t, SWEEP_FATE_COUNT> counts {};
+    CProgressLine progress(plan.ShardJobCount());
+    COrderedPool<SweepOutcome> pool;
+    const PoolEnd eEnd = pool.Run(
+        plan.ShardJobCount(), settings.nJobs,
+        [&]() {
+            auto pWorker = std::make_unique<CSweepWorker>(plan, pColony.get(), settings.nSteps);
+            return pWorker->Ready() ? std::move(pWorker) : nullptr;
+        },
+        [&](std::uint64_t nIndex, const SweepOutcome &outcome) {
+            const SweepJob job = plan.ShardJob(nIndex);
+            sCsv += FormatSweepRow(job, plan.Rules()[job.nRule], outcome);
+            ++counts[static_cast<std::size_t>(outcome.eFate)];
+            return true;
+        },
+        [&](std::uint64_t nDone) { progress.Show(nDone); });
+    progress.Clear();
+    if (eEnd == PoolEnd::NoMemory) {
+        ReportError("not enough memory for " + std::to_string(settings.nJobs) + " jobs");
+        return EXIT_FILE_ERROR;
+    }
+    std::fprintf(stderr, "%s\n", FateCounts(counts).c_str());
+    return WriteOutputs({ { settings.sOutput, std::move(sCsv) } });
+}
