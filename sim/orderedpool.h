@@ -10,6 +10,7 @@
 #include <mutex>
 #include <new>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -26,7 +27,7 @@
 enum class PoolEnd {
     Done, // every job ran and every result was handed on
     Stopped, // the sink refused a result: no job was started after that
-    NoMemory, // a worker or a result could not be allocated: no job was started after that
+    NoMemory, // a thread, a worker or a result could not be had: no job was started after that
 };
 
 template<typename Result> class COrderedPool
@@ -43,10 +44,8 @@ public:
         std::chrono::milliseconds tickPeriod = std::chrono::milliseconds(250))
     {
         m_nJobs = nJobs;
-        m_nWindow = std::max<std::uint64_t>(64, 256 * static_cast<std::uint64_t>(nThreads));
-        m_window.assign(
-            static_cast<std::size_t>(std::min(m_nWindow, std::max<std::uint64_t>(nJobs, 1))), {});
-        m_nWindow = m_window.size();
+        m_nWindow = std::min(WindowFor(nThreads), std::max<std::uint64_t>(nJobs, 1));
+        m_window.assign(static_cast<std::size_t>(m_nWindow), {});
         m_nNextTake = 0;
         m_nNextEmit = 0;
         m_nDone = 0;
@@ -58,9 +57,23 @@ public:
         const int nThreadCount
             = static_cast<int>(std::clamp<std::uint64_t>(nJobs, 1, std::max(nThreads, 1)));
         std::vector<std::thread> threads;
-        m_nRunning = nThreadCount;
-        for (int i = 0; i < nThreadCount; ++i)
-            threads.emplace_back([this, &makeWorker] { Serve(makeWorker); });
+        threads.reserve(static_cast<std::size_t>(nThreadCount));
+        for (int i = 0; i < nThreadCount; ++i) {
+            {
+                std::lock_guard lock(m_mutex);
+                ++m_nRunning;
+            }
+            try {
+                threads.emplace_back([this, &makeWorker] { Serve(makeWorker); });
+            } catch (const std::system_error &) {
+                // The system has no more threads to give: the ones running share the jobs.
+                std::lock_guard lock(m_mutex);
+                --m_nRunning;
+                if (threads.empty())
+                    m_eEnd = PoolEnd::NoMemory;
+                break;
+            }
+        }
 
         {
             std::unique_lock lock(m_mutex);
@@ -77,6 +90,12 @@ public:
             thread.join();
         m_pSink = nullptr;
         return m_eEnd;
+    }
+
+    // How many jobs from the oldest unfinished one on may be taken at any time.
+    static std::uint64_t WindowFor(int nThreads)
+    {
+        return std::max<std::uint64_t>(64, 256 * static_cast<std::uint64_t>(std::max(nThreads, 1)));
     }
 
 private:
