@@ -2,12 +2,10 @@
 
 #include "colonyfile.h"
 #include "commandline.h"
-#include "orderedpool.h"
 #include "rulespace.h"
 #include "stagedoutput.h"
 #include "sweepoutcome.h"
-#include "sweepplan.h"
-#include "sweepworker.h"
+#include "sweeprun.h"
 
 #include <array>
 #include <cerrno>
@@ -18,7 +16,6 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <thread>
 
 #include <unistd.h>
 
@@ -241,8 +238,7 @@ int ParseSweepSettings(const CommandLine &line, bool bAllRules, SweepSettings &s
             return ReportUsageError(
                 COMMAND, "--steps: " + Quoted(*pSteps) + " is out of range (0 to 2147483647)");
     }
-    settings.nJobs = static_cast<int>(
-        std::clamp(std::thread::hardware_concurrency(), 1u, static_cast<unsigned>(MAX_THREADS)));
+    settings.nJobs = std::min(ProcessorCount(), MAX_THREADS);
     if (const std::string *pJobs = line.Find("--jobs")) {
         std::int32_t nJobs = 0;
         const NumberParse eParse = ParseInt32(*pJobs, nJobs);
@@ -420,15 +416,9 @@ int SweepCommand(const std::vector<std::string> &argsGiven)
     std::string sCsv = SweepCsvHeader();
     std::array<std::uint64_t, SWEEP_FATE_COUNT> counts {};
     CProgressLine progress(plan.ShardJobCount());
-    COrderedPool<SweepOutcome> pool;
-    const PoolEnd eEnd = pool.Run(
-        plan.ShardJobCount(), settings.nJobs,
-        [&]() {
-            auto pWorker = std::make_unique<CSweepWorker>(plan, pColony.get(), settings.nSteps);
-            return pWorker->Ready() ? std::move(pWorker) : nullptr;
-        },
-        [&](std::uint64_t nIndex, const SweepOutcome &outcome) {
-            const SweepJob job = plan.ShardJob(nIndex);
+    const PoolEnd eEnd = RunSweep(
+        plan, pColony.get(), settings.nSteps, settings.nJobs,
+        [&](const SweepJob &job, const SweepOutcome &outcome) {
             sCsv += FormatSweepRow(job, plan.Rules()[job.nRule], outcome);
             ++counts[static_cast<std::size_t>(outcome.eFate)];
             return true;
