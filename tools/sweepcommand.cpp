@@ -372,10 +372,76 @@ std::string FateCounts(const std::array<std::uint64_t, SWEEP_FATE_COUNT> &counts
 
 void PrintSweepHelp()
 {
-    std::fputs(
-        "Usage: zorvex3d-cli sweep (--rules LIST | --rules-file FILE | --all-rules)\n"
-        "                          [--plane MODE] (--colony FILE | --density D --seeds A..B)\n"
-        "                          [--steps N] [--jobs N] [--shard I/N] OUTPUT\n",
+    std::fputs(R"(Usage: zorvex3d-cli sweep (--rules LIST | --rules-file FILE | --all-rules)
+                          [--plane MODE]
+                          (--colony FILE | --density D --seeds A..B)
+                          [--steps N] [--jobs N] [--shard I/N] OUTPUT
+
+Runs every rule on every start colony and writes a CSV row for each job to
+OUTPUT ('-' for standard output). A job runs as 'run --until-settled --steps N'
+would: it ends when the colony dies out, when it settles (its live cells repeat
+those of one of the 64 generations before, moved as a whole or in place), or at
+step N.
+
+Rules (one of the three):
+  --rules LIST       rule texts in any form 'run --rule' takes, separated by
+                     spaces or semicolons (commas belong to the rule forms):
+                     '4555;B3/S23 5,6,7/6'
+  --rules-file FILE  one rule a line ('-' for standard input); '#' starts a
+                     comment that runs to the end of the line; blank lines are
+                     skipped
+  --all-rules        every rule the neighbourhood of n cells can express:
+                     birth 1 to n, survival none or one range a..b with
+                     0 <= a <= b <= n (9854 rules in 3d, 368 in a plane); birth
+                     ascending, within it no survival first, then a ascending
+                     and within it b ascending
+  --plane MODE       neighbourhood of every rule: 3d, xy, xz or zy (3d)
+
+Start colonies (one of the two):
+  --colony FILE      one colony file for every rule ('-' for standard input)
+  --density D --seeds A..B
+                     for each seed S from A to B, the colony that
+                     'random --density D --seed S' writes; '--seeds S' is S..S
+
+Options:
+  --steps N          step limit of every job, 0 to 2147483647 (1000)
+  --jobs N           threads, 1 to 1024 (the processors this process may use)
+  --shard I/N        only the jobs whose number modulo N is I, 0 <= I < N, so
+                     that N machines share a sweep; each writes its own OUTPUT
+  -h, --help         show this text
+
+OUTPUT has the header (one line)
+  job,rule,birth,death_low,death_high,plane,seed,fate,step,period,dx,dy,dz,
+  population,youngest,oldest
+and one row for each job, in job order whatever --jobs is. Jobs are numbered
+from 0: rules in the order given, seeds ascending within a rule. 'rule' is the
+text as given (with --all-rules its B.../S... form), in double quotes when it
+holds a comma; birth, death_low and death_high are its thresholds; 'seed' is
+empty with --colony. 'fate' is extinct, still (period 1, in place), oscillating
+(period above 1, in place), moving (displaced by dx, dy, dz every period) or
+running (still going at step N). 'step' is the step of extinction or settling,
+or N. Period and displacement are empty unless the colony settled; population,
+youngest and oldest are the census of the last generation.
+
+Each row is written as soon as every earlier one is. A file OUTPUT is written
+beside the target and put in its place when the sweep ends, so its folder must
+be writable.
+
+On a terminal, standard error shows the jobs done, the jobs per second and the
+time left; at the end it gives the count of jobs by fate.
+
+Example: two rules on four random soups; then the same sweep in three shards,
+and their merge into the very file the single run wrote:
+  zorvex3d-cli sweep --rules '4555 5766' --density 0.2 --seeds 1..4 sweep.csv
+  for i in 0 1 2; do
+    zorvex3d-cli sweep --rules '4555 5766' --density 0.2 --seeds 1..4 \
+      --shard $i/3 part$i.csv
+  done
+  (head -n 1 part0.csv; tail -q -n +2 part*.csv | sort -t, -k1,1n) >merged.csv
+
+Exit status: 0 done, 1 a file could not be read or written, 2 bad usage (a
+rule refused, with its line in a rules file; a bad range, shard or option).
+)",
         stdout);
 }
 
