@@ -35,7 +35,7 @@ template<typename Result> class COrderedPool
 public:
     // Called with each result in job order, never by two threads at once. False stops the run.
     using Sink = std::function<bool(std::uint64_t nJob, const Result &result)>;
-    // Called on the thread that called Run, every tick period and never during Sink.
+    // Called on the thread that called Run every tick period, while other threads run and hand on.
     using Tick = std::function<void(std::uint64_t nDone)>;
 
     template<typename MakeWorker>

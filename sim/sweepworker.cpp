@@ -26,8 +26,7 @@ SweepOutcome CSweepWorker::Run(std::uint64_t nIndex)
     outcome.census = TakeCensus(*m_pGrid);
     outcome.nStep = m_nSteps;
     for (std::int32_t nStep = 1; nStep <= m_nSteps; ++nStep) {
-        m_step.Advance(*m_pGrid, rules);
-        outcome.census = TakeCensus(*m_pGrid);
+        outcome.census = m_step.Advance(*m_pGrid, rules).census;
         if (outcome.census.nPopulation == 0) {
             outcome.eFate = SweepFate::Extinct;
             outcome.nStep = nStep;

@@ -2,8 +2,8 @@
 
 #include "colonyfile.h"
 #include "commandline.h"
+#include "outputset.h"
 #include "rulespace.h"
-#include "stagedoutput.h"
 #include "sweepoutcome.h"
 #include "sweeprun.h"
 
@@ -29,6 +29,7 @@ struct SweepSettings
     std::vector<SweepRule> rules;
     SweepStarts starts;
     std::string sColony; // empty with seeds
+    std::string sRulesFile; // empty without --rules-file
     std::int32_t nSteps = 1000;
     int nJobs = 1;
     std::uint64_t nShard = 0;
@@ -273,6 +274,7 @@ int ParseSweepSettings(const CommandLine &line, bool bAllRules, SweepSettings &s
     } else if (pRulesFile) {
         if (pRulesFile->empty())
             return ReportUsageError(COMMAND, "--rules-file: the file name is empty");
+        settings.sRulesFile = *pRulesFile;
         if (const int nStatus = ReadRulesFile(*pRulesFile, nPlane, settings.rules);
             nStatus != EXIT_DONE)
             return nStatus;
@@ -468,6 +470,13 @@ int SweepCommand(const std::vector<std::string> &argsGiven)
     if (!plan.Set(std::move(settings.rules), settings.starts, settings.nShard, settings.nShards))
         return ReportUsageError(COMMAND, "the sweep would hold more than 2^62 jobs");
 
+    // The target is looked at before the colony is read and the sweep, which may be long, runs.
+    COutputSet outputs(COMMAND);
+    CStagedOutput &csv = outputs.Add(settings.sOutput, "OUTPUT");
+    for (const std::string &sInput : { settings.sColony, settings.sRulesFile })
+        if (const int nStatus = outputs.Check(sInput); nStatus != EXIT_DONE)
+            return nStatus;
+
     std::unique_ptr<CellGrid> pColony;
     if (!settings.starts.bSeeded) {
         pColony = AllocateGrid();
@@ -478,16 +487,28 @@ int SweepCommand(const std::vector<std::string> &argsGiven)
         if (const int nStatus = LoadColony(settings.sColony, *pColony); nStatus != EXIT_DONE)
             return nStatus;
     }
+    if (const int nStatus = outputs.Open(); nStatus != EXIT_DONE)
+        return nStatus;
+    if (const int nStatus = outputs.Append(csv, SweepCsvHeader()); nStatus != EXIT_DONE)
+        return nStatus;
 
-    std::string sCsv = SweepCsvHeader();
+    // Rows go out as they come, flushed a few times a second so that a pipe or a terminal shows
+    // them. A write error is kept for after the progress line, which it would otherwise break.
+    std::string sWriteError;
+    auto lastFlush = std::chrono::steady_clock::now();
     std::array<std::uint64_t, SWEEP_FATE_COUNT> counts {};
     CProgressLine progress(plan.ShardJobCount());
     const PoolEnd eEnd = RunSweep(
         plan, pColony.get(), settings.nSteps, settings.nJobs,
         [&](const SweepJob &job, const SweepOutcome &outcome) {
-            sCsv += FormatSweepRow(job, plan.Rules()[job.nRule], outcome);
             ++counts[static_cast<std::size_t>(outcome.eFate)];
-            return true;
+            if (!csv.Append(FormatSweepRow(job, plan.Rules()[job.nRule], outcome), sWriteError))
+                return false;
+            const auto now = std::chrono::steady_clock::now();
+            if (now - lastFlush < std::chrono::milliseconds(250))
+                return true;
+            lastFlush = now;
+            return csv.Flush(sWriteError);
         },
         [&](std::uint64_t nDone) { progress.Show(nDone); });
     progress.Clear();
@@ -495,6 +516,12 @@ int SweepCommand(const std::vector<std::string> &argsGiven)
         ReportError("not enough memory for " + std::to_string(settings.nJobs) + " jobs");
         return EXIT_FILE_ERROR;
     }
+    if (eEnd == PoolEnd::Stopped) {
+        ReportError((settings.sOutput == "-" ? std::string("cannot write to standard output")
+                                             : "cannot write " + Quoted(settings.sOutput))
+            + ": " + sWriteError);
+        return EXIT_FILE_ERROR;
+    }
     std::fprintf(stderr, "%s\n", FateCounts(counts).c_str());
-    return WriteOutputs({ { settings.sOutput, std::move(sCsv) } });
+    return outputs.Commit();
 }
