@@ -1,9 +1,6 @@
 #include "rulespace.h"
 
-int NeighbourhoodSize(int nPlane)
-{
-    return nPlane == PLANE_3D ? 26 : 8;
-}
+#include "rulenotation.h"
 
 std::vector<RuleSettings> EnumerateRules(int nPlane)
 {

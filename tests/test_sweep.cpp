@@ -1,4 +1,5 @@
 #include "orderedpool.h"
+#include "rulenotation.h"
 #include "rulespace.h"
 #include "sweepoutcome.h"
 #include "sweepplan.h"

@@ -3,6 +3,7 @@
 #include "colonyfile.h"
 #include "commandline.h"
 #include "outputset.h"
+#include "rulenotation.h"
 #include "rulespace.h"
 #include "sweepoutcome.h"
 #include "sweeprun.h"
@@ -66,17 +67,6 @@ bool ParsePlane(const std::string &sText, int &nPlane)
             return true;
         }
     return false;
-}
-
-// FIXME: stands in for the runner's rule parser until it lands; four single digits only.
-bool ParseRuleText(const std::string &sText, int nPlane, RuleSettings &rules, std::string &sWhy)
-{
-    if (sText.size() != 4 || sText.find_first_not_of("0123456789") != std::string::npos) {
-        sWhy = "it is in no known form";
-        return false;
-    }
-    rules = { sText[2] - '0', sText[0] - '0' - 1, sText[1] - '0' + 1, nPlane };
-    return true;
 }
 
 std::string Trimmed(std::string_view sText)
@@ -280,7 +270,7 @@ int ParseSweepSettings(const CommandLine &line, bool bAllRules, SweepSettings &s
             return nStatus;
     } else {
         for (const RuleSettings &rules : EnumerateRules(nPlane))
-            settings.rules.push_back({ "FIXME", rules });
+            settings.rules.push_back({ FormatRule(rules), rules });
     }
     if (settings.rules.empty())
         return ReportUsageError(COMMAND,
