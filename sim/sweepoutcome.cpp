@@ -1,20 +1,8 @@
 #include "sweepoutcome.h"
 
-namespace {
+#include "planename.h"
 
-const char *PlaneName(int nPlane)
-{
-    switch (nPlane) {
-    case PLANE_XY:
-        return "xy";
-    case PLANE_XZ:
-        return "xz";
-    case PLANE_ZY:
-        return "zy";
-    default:
-        return "3d";
-    }
-}
+namespace {
 
 std::string CsvField(const std::string &sText)
 {

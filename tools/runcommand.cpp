@@ -2,10 +2,12 @@
 
 #include "census.h"
 #include "colonyfile.h"
+#include "colonyinput.h"
 #include "commandline.h"
 #include "generationstep.h"
-#include "rulesettings.h"
 #include "outputset.h"
+#include "planename.h"
+#include "rulesettings.h"
 
 #include <cerrno>
 #include <charconv>
@@ -30,22 +32,6 @@ struct RunSettings
     std::string sInput;
     std::string sOutput;
 };
-
-bool ParsePlane(const std::string &sText, int &nPlane)
-{
-    static const struct
-    {
-        const char *pName;
-        int nPlane;
-    } planes[] = { { "3d", PLANE_3D }, { "xy", PLANE_XY }, { "xz", PLANE_XZ }, { "zy", PLANE_ZY },
-        { "3D", PLANE_3D }, { "XY", PLANE_XY }, { "XZ", PLANE_XZ }, { "ZY", PLANE_ZY } };
-    for (const auto &plane : planes)
-        if (sText == plane.pName) {
-            nPlane = plane.nPlane;
-            return true;
-        }
-    return false;
-}
 
 // Returns EXIT_DONE, or the usage error already reported.
 int ParseRunSettings(const CommandLine &line, RunSettings &settings)
@@ -77,7 +63,7 @@ int ParseRunSettings(const CommandLine &line, RunSettings &settings)
         *count.pValue = nValue;
     }
     if (const std::string *pPlane = line.Find("--plane");
-        pPlane && !ParsePlane(*pPlane, settings.rules.nPlane))
+        pPlane && !ParsePlaneName(*pPlane, settings.rules.nPlane))
         return ReportUsageError(
             COMMAND, "--plane: " + Quoted(*pPlane) + " is not one of 3d, xy, xz, zy");
     if (const std::string *pCensus = line.Find("--census")) {
@@ -93,66 +79,6 @@ int ParseRunSettings(const CommandLine &line, RunSettings &settings)
     settings.sOutput = line.operands[1];
     if (settings.sInput.empty() || settings.sOutput.empty())
         return ReportUsageError(COMMAND, "a file name is empty");
-    return EXIT_DONE;
-}
-
-std::string Plural(std::int64_t n, const char *pWord)
-{
-    return std::to_string(n) + " " + pWord + (n == 1 ? "" : "s");
-}
-
-std::string DescribeDamage(const ColonyReadResult &result)
-{
-    std::string sWhat;
-    if (result.eStop == ColonyStop::UnreadableText) {
-        const bool bTruncated = result.sUnreadable.size() >= ColonyReadResult::UNREADABLE_KEPT;
-        sWhat = "unreadable item " + Quoted(result.sUnreadable) + (bTruncated ? "..." : "")
-            + " at byte " + std::to_string(result.nStopOffset) + ", reading stopped there";
-    } else if (result.eStop == ColonyStop::CutOffRecord) {
-        sWhat = "the text ends inside the record that starts at byte "
-            + std::to_string(result.nStopOffset) + ", which was not stored";
-    }
-    if (result.nSkipped > 0) {
-        if (!sWhat.empty())
-            sWhat += "; ";
-        sWhat += Plural(result.nSkipped, "record") + " with a coordinate outside 0.."
-            + std::to_string(GRID_SIDE - 1) + " skipped";
-    }
-    return sWhat + "; " + Plural(result.nStored + result.nSkipped, "record") + " read ("
-        + std::to_string(result.nStored) + " stored, " + std::to_string(result.nSkipped)
-        + " skipped); the cells read are kept";
-}
-
-// Clears the grid and reads the colony as the program's Open does. Returns EXIT_DONE or
-// EXIT_FILE_ERROR (reported).
-int LoadColony(const std::string &sInput, CellGrid &grid)
-{
-    ClearGrid(grid);
-    std::ifstream file;
-    std::istream *pIn = &std::cin;
-    const std::string sName = sInput == "-" ? "standard input" : Quoted(sInput);
-    if (sInput != "-") {
-        // A directory opens for reading on Linux and fails only at the first read.
-        std::error_code error;
-        if (std::filesystem::is_directory(sInput, error)) {
-            ReportError("cannot open " + sName + ": " + std::strerror(EISDIR));
-            return EXIT_FILE_ERROR;
-        }
-        file.open(sInput, std::ios::in | std::ios::binary);
-        if (!file.is_open()) {
-            ReportError("cannot open " + sName + ": " + std::strerror(errno));
-            return EXIT_FILE_ERROR;
-        }
-        pIn = &file;
-    }
-    const ColonyReadResult result = ReadColony(*pIn, grid);
-    if (result.eStop == ColonyStop::ReadError) {
-        ReportError("cannot read " + sName + ": read error after "
-            + std::to_string(result.nStopOffset) + " bytes");
-        return EXIT_FILE_ERROR;
-    }
-    if (result.IsDamaged())
-        ReportError("warning: " + sName + " is damaged: " + DescribeDamage(result));
     return EXIT_DONE;
 }
 

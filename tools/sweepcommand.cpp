@@ -1,21 +1,18 @@
 #include "sweepcommand.h"
 
-#include "colonyfile.h"
+#include "colonyinput.h"
 #include "commandline.h"
 #include "outputset.h"
+#include "planename.h"
 #include "rulenotation.h"
 #include "rulespace.h"
 #include "sweepoutcome.h"
 #include "sweeprun.h"
 
 #include <array>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <memory>
 
 #include <unistd.h>
@@ -51,22 +48,6 @@ bool ExtractFlag(std::vector<std::string> &args, const std::string &sFlag)
         }
     }
     return bFound;
-}
-
-bool ParsePlane(const std::string &sText, int &nPlane)
-{
-    static const struct
-    {
-        const char *pName;
-        int nPlane;
-    } planes[] = { { "3d", PLANE_3D }, { "xy", PLANE_XY }, { "xz", PLANE_XZ }, { "zy", PLANE_ZY },
-        { "3D", PLANE_3D }, { "XY", PLANE_XY }, { "XZ", PLANE_XZ }, { "ZY", PLANE_ZY } };
-    for (const auto &plane : planes)
-        if (sText == plane.pName) {
-            nPlane = plane.nPlane;
-            return true;
-        }
-    return false;
 }
 
 std::string Trimmed(std::string_view sText)
@@ -114,21 +95,9 @@ int ParseRuleList(const std::string &sList, int nPlane, std::vector<SweepRule> &
 int ReadRulesFile(const std::string &sPath, int nPlane, std::vector<SweepRule> &rules)
 {
     std::ifstream file;
-    std::istream *pIn = &std::cin;
-    const std::string sName = sPath == "-" ? "standard input" : Quoted(sPath);
-    if (sPath != "-") {
-        std::error_code error;
-        if (std::filesystem::is_directory(sPath, error)) {
-            ReportError("cannot read " + sName + ": " + std::strerror(EISDIR));
-            return EXIT_FILE_ERROR;
-        }
-        file.open(sPath);
-        if (!file.is_open()) {
-            ReportError("cannot open " + sName + ": " + std::strerror(errno));
-            return EXIT_FILE_ERROR;
-        }
-        pIn = &file;
-    }
+    std::istream *pIn = OpenInput(sPath, file);
+    if (!pIn)
+        return EXIT_FILE_ERROR;
     const std::string sPlace = sPath == "-" ? "-" : sPath;
     std::string sLine;
     for (int nLine = 1; std::getline(*pIn, sLine); ++nLine) {
@@ -141,7 +110,7 @@ int ReadRulesFile(const std::string &sPath, int nPlane, std::vector<SweepRule> &
             return nStatus;
     }
     if (pIn->bad()) {
-        ReportError("cannot read " + sName + ": read error");
+        ReportError("cannot read " + InputName(sPath) + ": read error");
         return EXIT_FILE_ERROR;
     }
     return EXIT_DONE;
@@ -183,7 +152,8 @@ int ParseSweepSettings(const CommandLine &line, bool bAllRules, SweepSettings &s
 {
     int nPlane = PLANE_3D;
     // Read first, whatever the order: it sets the neighbourhood the rules are checked against.
-    if (const std::string *pPlane = line.Find("--plane"); pPlane && !ParsePlane(*pPlane, nPlane))
+    if (const std::string *pPlane = line.Find("--plane");
+        pPlane && !ParsePlaneName(*pPlane, nPlane))
         return ReportUsageError(
             COMMAND, "--plane: " + Quoted(*pPlane) + " is not one of 3d, xy, xz, zy");
 
@@ -275,23 +245,6 @@ int ParseSweepSettings(const CommandLine &line, bool bAllRules, SweepSettings &s
     if (settings.rules.empty())
         return ReportUsageError(COMMAND,
             pRulesFile ? "--rules-file: the file holds no rule" : "--rules: no rule given");
-    return EXIT_DONE;
-}
-
-// FIXME: stands in for the runner's colony loading until it is shared.
-int LoadColony(const std::string &sPath, CellGrid &grid)
-{
-    std::ifstream file;
-    std::istream *pIn = &std::cin;
-    if (sPath != "-") {
-        file.open(sPath, std::ios::in | std::ios::binary);
-        if (!file.is_open()) {
-            ReportError("cannot open " + Quoted(sPath) + ": " + std::strerror(errno));
-            return EXIT_FILE_ERROR;
-        }
-        pIn = &file;
-    }
-    ReadColony(*pIn, grid);
     return EXIT_DONE;
 }
 
