@@ -441,6 +441,7 @@ int SweepCommand(const std::vector<std::string> &argsGiven)
     auto lastFlush = std::chrono::steady_clock::now();
     std::array<std::uint64_t, SWEEP_FATE_COUNT> counts {};
     CProgressLine progress(plan.ShardJobCount());
+    progress.Show(0);
     const PoolEnd eEnd = RunSweep(
         plan, pColony.get(), settings.nSteps, settings.nJobs,
         [&](const SweepJob &job, const SweepOutcome &outcome) {

@@ -1,0 +1,220 @@
+#include "clifixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+// zorvex3d-cli sweep: its options, its files and its output whatever the threads or shards.
+
+namespace {
+
+// Three rules on three soups, a few steps: small enough for every build, varied enough that the
+// rows differ from one another.
+const std::string SMALL = "--rules '4555;B3/S23 5,6,7/6' --density 0.15 --seeds 4..6 --steps 6";
+
+const std::string HEADER = "job,rule,birth,death_low,death_high,plane,seed,fate,step,period,dx,"
+                           "dy,dz,population,youngest,oldest\n";
+
+class CliSweep : public Cli
+{
+};
+
+// ---- Usage errors --------------------------------------------------------------------------
+
+struct SweepUsageCase
+{
+    const char *pName;
+    const char *pArgs; // after "sweep"
+    const char *pMessage;
+};
+
+void PrintTo(const SweepUsageCase &c, std::ostream *os)
+{
+    *os << c.pArgs;
+}
+
+class CliSweepUsage : public CliSweep, public testing::WithParamInterface<SweepUsageCase>
+{
+};
+
+// The work directory holds rules.txt with a bad rule on line 4 and only-comments.txt.
+TEST_P(CliSweepUsage, NamesTheProblemAndExitsTwo)
+{
+    Put("rules.txt", "# three rules\n4555\n\n  B3/S23   # Conway's, in a plane\nB3/S2x\n");
+    Put("comments.txt", "# nothing\n\n   # else\n");
+    Put("c.zor", "1 1 1 1 0 555");
+    const auto before = Snapshot();
+    const CliRun run = Run(std::string("sweep ") + GetParam().pArgs);
+    EXPECT_EQ(run.nExit, 2);
+    EXPECT_NE(run.sErr.find(GetParam().pMessage), std::string::npos) << run.sErr;
+    EXPECT_EQ(run.sOut, "");
+    EXPECT_EQ(Snapshot(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliSweepUsage,
+    testing::Values(
+        SweepUsageCase { "NoRules", "--density 0.1 --seeds 1 out.csv", "exactly one of '--rules'" },
+        SweepUsageCase {
+            "TwoRuleSources", "--rules 4555 --all-rules --colony c.zor out.csv", "exactly one of" },
+        SweepUsageCase { "NoStart", "--rules 4555 out.csv", "exactly one of '--colony'" },
+        SweepUsageCase { "ColonyAndDensity", "--rules 4555 --colony c.zor --density 0.1 out.csv",
+            "exactly one of '--colony'" },
+        SweepUsageCase {
+            "DensityWithoutSeeds", "--rules 4555 --density 0.1 out.csv", "needs '--seeds A..B'" },
+        SweepUsageCase { "SeedsWithColony", "--rules 4555 --colony c.zor --seeds 1..2 out.csv",
+            "'--seeds' goes with '--density'" },
+        SweepUsageCase { "RefusedInList", "--rules '4555;B3/S2x' --colony c.zor out.csv",
+            "--rules: rule 'B3/S2x' refused" },
+        // The plane comes after the rules and still sets the neighbourhood they are read for.
+        SweepUsageCase { "CountAboveThePlane", "--rules B9/S23 --colony c.zor --plane xy out.csv",
+            "rule 'B9/S23' refused" },
+        SweepUsageCase { "RefusedInFile", "--rules-file rules.txt --colony c.zor out.csv",
+            "--rules-file rules.txt:5: rule 'B3/S2x' refused" },
+        SweepUsageCase { "EmptyList", "--rules ' ; ;' --colony c.zor out.csv", "no rule given" },
+        SweepUsageCase { "FileWithoutRules", "--rules-file comments.txt --colony c.zor out.csv",
+            "the file holds no rule" },
+        SweepUsageCase { "SeedsReversed", "--rules 4555 --density 0.1 --seeds 5..3 out.csv",
+            "--seeds: '5..3' is an empty range" },
+        SweepUsageCase { "SeedsNotNumbers", "--rules 4555 --density 0.1 --seeds 1..x out.csv",
+            "--seeds: '1..x' is not a seed" },
+        SweepUsageCase { "SeedsNegative", "--rules 4555 --density 0.1 --seeds -1..3 out.csv",
+            "--seeds: '-1..3'" },
+        SweepUsageCase { "TooManyJobs",
+            "--rules '4555 5766' --density 0.1 --seeds 0..18446744073709551615 out.csv",
+            "more than 2^62 jobs" },
+        SweepUsageCase { "DensityAboveOne", "--rules 4555 --density 2 --seeds 1 out.csv",
+            "--density: '2' is out of range" },
+        SweepUsageCase { "ShardBeyondCount", "--rules 4555 --colony c.zor --shard 3/3 out.csv",
+            "--shard: '3/3'" },
+        SweepUsageCase {
+            "ShardOfNone", "--rules 4555 --colony c.zor --shard 0/0 out.csv", "--shard: '0/0'" },
+        SweepUsageCase { "ShardWithoutSlash", "--rules 4555 --colony c.zor --shard 2 out.csv",
+            "is not of the form I/N" },
+        SweepUsageCase {
+            "NoThreads", "--rules 4555 --colony c.zor --jobs 0 out.csv", "--jobs: '0' is out of" },
+        SweepUsageCase {
+            "TooManyThreads", "--rules 4555 --colony c.zor --jobs 1025 out.csv", "(1 to 1024)" },
+        SweepUsageCase { "StepsNegative", "--rules 4555 --colony c.zor --steps -1 out.csv",
+            "--steps: '-1' is out of range" },
+        SweepUsageCase { "NoOutput", "--rules 4555 --colony c.zor", "got 0" },
+        SweepUsageCase {
+            "BothFromStandardInput", "--rules-file - --colony - out.csv", "both come from" },
+        SweepUsageCase {
+            "OutputIsTheColony", "--rules 4555 --colony c.zor ./c.zor", "are the same file" },
+        SweepUsageCase {
+            "UnknownOption", "--rule 4555 --colony c.zor out.csv", "unknown option '--rule'" }),
+    [](const testing::TestParamInfo<SweepUsageCase> &info) {
+        return std::string(info.param.pName);
+    });
+
+// ---- Files -----------------------------------------------------------------------------------
+
+struct SweepFileCase
+{
+    const char *pName;
+    const char *pArgs;
+    const char *pMessage;
+};
+
+void PrintTo(const SweepFileCase &c, std::ostream *os)
+{
+    *os << c.pArgs;
+}
+
+class CliSweepFile : public CliSweep, public testing::WithParamInterface<SweepFileCase>
+{
+};
+
+TEST_P(CliSweepFile, ExitsOneAndLeavesEveryFileAsItWas)
+{
+    Put("c.zor", "1 1 1 1 0 555");
+    Put("out.csv", "keep me");
+    const auto before = Snapshot();
+    const CliRun run = Run(std::string("sweep ") + GetParam().pArgs);
+    EXPECT_EQ(run.nExit, 1);
+    EXPECT_NE(run.sErr.find(GetParam().pMessage), std::string::npos) << run.sErr;
+    EXPECT_EQ(Snapshot(), before) << "targets untouched, no temporary file left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliSweepFile,
+    testing::Values(SweepFileCase { "RulesFileMissing",
+                        "--rules-file none.txt --colony c.zor out.csv", "cannot open 'none.txt'" },
+        SweepFileCase {
+            "RulesFileIsAFolder", "--rules-file . --colony c.zor out.csv", "cannot open '.'" },
+        SweepFileCase {
+            "ColonyMissing", "--rules 4555 --colony none.zor out.csv", "cannot open 'none.zor'" },
+        SweepFileCase { "OutputFolderMissing", "--rules 4555 --colony c.zor nodir/out.csv",
+            "cannot write 'nodir/out.csv'" },
+        SweepFileCase { "StandardOutputFull", "--rules 4555 --colony c.zor --steps 1 - >/dev/full",
+            "cannot write to standard output" }),
+    [](const testing::TestParamInfo<SweepFileCase> &info) {
+        return std::string(info.param.pName);
+    });
+
+// ---- Output ----------------------------------------------------------------------------------
+
+TEST_F(CliSweep, OneThreadSeveralAndMergedShardsWriteTheSameBytes)
+{
+    const CliRun one = Run("sweep " + SMALL + " --jobs 1 one.csv");
+    ASSERT_EQ(one.nExit, 0) << one.sErr;
+    const std::string sOne = Get("one.csv");
+    ASSERT_EQ(sOne.substr(0, HEADER.size()), HEADER);
+    EXPECT_EQ(std::count(sOne.begin(), sOne.end(), '\n'), 10) << "the header and nine rows";
+    // Not a terminal: no progress line, only the count by fate.
+    EXPECT_EQ(one.sErr.find('\r'), std::string::npos);
+    EXPECT_NE(one.sErr.find("sweep: 9 jobs: "), std::string::npos) << one.sErr;
+
+    const CliRun many = Run("sweep " + SMALL + " --jobs 5 -");
+    EXPECT_EQ(many.nExit, 0) << many.sErr;
+    EXPECT_TRUE(many.sOut == sOne) << many.sOut;
+
+    // Four shards for nine jobs (shard 3 has two), merged by the line the README gives.
+    for (int i = 0; i < 4; ++i)
+        ASSERT_EQ(Run("sweep " + SMALL + " --jobs 2 --shard " + std::to_string(i) + "/4 part"
+                      + std::to_string(i) + ".csv")
+                      .nExit,
+            0);
+    EXPECT_EQ(Get("part3.csv").substr(0, HEADER.size()), HEADER) << "every shard has the header";
+    EXPECT_EQ(
+        Shell("(head -n 1 part0.csv; tail -q -n +2 part*.csv | sort -t, -k1,1n) >merged.csv"), 0);
+    EXPECT_TRUE(Get("merged.csv") == sOne) << Get("merged.csv");
+}
+
+TEST_F(CliSweep, RulesFileRowsKeepTheRuleTextsAsGiven)
+{
+    Put("rules.txt", "# two rules\r\n4,5,5,5\r\n\r\n  S567/B6   # in either order\r\n");
+    Put("c.zor", "1 1 1 1 0 2 2 2 1 0 555");
+    const CliRun run = Run("sweep --rules-file rules.txt --colony c.zor --steps 3 -");
+    EXPECT_EQ(run.nExit, 0) << run.sErr;
+    EXPECT_EQ(run.sOut,
+        HEADER
+            + "0,\"4,5,5,5\",5,3,6,3d,,extinct,1,,,,,0,100000,-1\n"
+              "1,S567/B6,6,4,8,3d,,extinct,1,,,,,0,100000,-1\n");
+    EXPECT_NE(run.sErr.find("sweep: 2 jobs: 2 extinct, 0 still, 0 oscillating, 0 moving, "
+                            "0 running"),
+        std::string::npos)
+        << run.sErr;
+}
+
+// Through a pseudo-terminal (script(1)): the progress line shows and is wiped at the end.
+TEST_F(CliSweep, ProgressLineOnATerminalOnly)
+{
+    if (Shell("script -qec true /dev/null >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no pseudo-terminal to be had";
+    Put("c.zor", "1 1 1 1 0 555");
+    const std::string sSweep = ShellQuoted(ZORVEX_CLI_PATH)
+        + " sweep --rules '4555 5766' --colony c.zor --steps 0 --jobs 1 out.csv";
+    ASSERT_EQ(Shell("script -qec " + ShellQuoted(sSweep) + " /dev/null >tty.txt"), 0);
+    const std::string sTty = Get("tty.txt");
+    const std::string sShown = "sweep: 0 of 2 jobs, 0.0 jobs/s";
+    EXPECT_NE(sTty.find("\r" + sShown), std::string::npos) << sTty;
+    // Wiped with as many spaces as it was long before the count by fate comes.
+    EXPECT_NE(sTty.find(std::string(sShown.size(), ' ')
+                  + "\rsweep: 2 jobs: 0 extinct, 0 still, "
+                    "0 oscillating, 0 moving, 2 running"),
+        std::string::npos)
+        << sTty;
+    EXPECT_EQ(Get("out.csv").substr(0, HEADER.size()), HEADER);
+}
+
+} // namespace
