@@ -19,18 +19,18 @@ std::string CsvField(const std::string &sText)
 
 } // namespace
 
-const char *FateName(SweepFate eFate)
+const char *FateName(ColonyFate eFate)
 {
     switch (eFate) {
-    case SweepFate::Extinct:
+    case ColonyFate::Extinct:
         return "extinct";
-    case SweepFate::Still:
+    case ColonyFate::Still:
         return "still";
-    case SweepFate::Oscillating:
+    case ColonyFate::Oscillating:
         return "oscillating";
-    case SweepFate::Moving:
+    case ColonyFate::Moving:
         return "moving";
-    case SweepFate::Running:
+    case ColonyFate::Running:
         break;
     }
     return "running";
@@ -44,8 +44,10 @@ std::string SweepCsvHeader()
 
 std::string FormatSweepRow(const SweepJob &job, const SweepRule &rule, const SweepOutcome &outcome)
 {
-    const bool bSettled = outcome.eFate == SweepFate::Still
-        || outcome.eFate == SweepFate::Oscillating || outcome.eFate == SweepFate::Moving;
+    const ColonyFate eFate = outcome.run.eFate;
+    const bool bSettled = eFate == ColonyFate::Still || eFate == ColonyFate::Oscillating
+        || eFate == ColonyFate::Moving;
+    const Settling &settling = outcome.run.settling;
     std::string sRow = std::to_string(job.nJob);
     sRow += ',' + CsvField(rule.sText);
     sRow += ',' + std::to_string(rule.rules.nBirth);
@@ -55,10 +57,10 @@ std::string FormatSweepRow(const SweepJob &job, const SweepRule &rule, const Swe
     sRow += PlaneName(rule.rules.nPlane);
     sRow += ',' + (job.seed ? std::to_string(*job.seed) : std::string());
     sRow += ',';
-    sRow += FateName(outcome.eFate);
-    sRow += ',' + std::to_string(outcome.nStep);
+    sRow += FateName(eFate);
+    sRow += ',' + std::to_string(outcome.run.nStep);
     if (bSettled)
-        for (const int n : { outcome.nPeriod, outcome.nDx, outcome.nDy, outcome.nDz })
+        for (const int n : { settling.nPeriod, settling.nDx, settling.nDy, settling.nDz })
             sRow += ',' + std::to_string(n);
     else
         sRow += ",,,,";

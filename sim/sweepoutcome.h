@@ -1,6 +1,7 @@
 #pragma once
 
 #include "census.h"
+#include "colonyrun.h"
 #include "sweepplan.h"
 
 #include <cstdint>
@@ -8,26 +9,14 @@
 
 // How one job of a sweep ended, and its row in the sweep's CSV.
 
-enum class SweepFate {
-    Extinct, // no live cell left
-    Still, // settled with period 1 in place
-    Oscillating, // settled with a period above 1 in place
-    Moving, // settled with a displacement
-    Running, // reached the step limit unsettled
-};
-inline constexpr int SWEEP_FATE_COUNT = 5;
+inline constexpr int COLONY_FATE_COUNT = 5;
 
-const char *FateName(SweepFate eFate);
+// "extinct", "still", "oscillating", "moving", "running".
+const char *FateName(ColonyFate eFate);
 
 struct SweepOutcome
 {
-    SweepFate eFate = SweepFate::Running;
-    std::int32_t nStep = 0; // of extinction or settling, or the step limit
-    // Period and displacement of a settled colony (Still, Oscillating, Moving); 0 otherwise.
-    int nPeriod = 0;
-    int nDx = 0;
-    int nDy = 0;
-    int nDz = 0;
+    ColonyOutcome run; // the step is that of extinction or settling, or the step limit
     Census census; // of the last generation
 };
 

@@ -1,6 +1,5 @@
 #include "sweepworker.h"
 
-#include "census.h"
 #include "randomcolony.h"
 
 #include <cstring>
@@ -21,17 +20,11 @@ SweepOutcome CSweepWorker::Run(std::uint64_t nIndex)
     else
         std::memcpy(m_pGrid.get(), m_pColony, sizeof(CellGrid));
 
-    const RuleSettings &rules = m_plan.Rules()[job.nRule].rules;
     SweepOutcome outcome;
-    outcome.census = TakeCensus(*m_pGrid);
-    outcome.nStep = m_nSteps;
-    for (std::int32_t nStep = 1; nStep <= m_nSteps; ++nStep) {
-        outcome.census = m_step.Advance(*m_pGrid, rules).census;
-        if (outcome.census.nPopulation == 0) {
-            outcome.eFate = SweepFate::Extinct;
-            outcome.nStep = nStep;
-            break;
-        }
-    }
+    outcome.run = m_run.Run(*m_pGrid, m_plan.Rules()[job.nRule].rules, m_nSteps, true,
+        [&outcome](int, const GenerationCensus &census) {
+            outcome.census = census.census;
+            return true;
+        });
     return outcome;
 }

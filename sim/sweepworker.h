@@ -1,15 +1,16 @@
 #pragma once
 
 #include "cellgrid.h"
-#include "generationstep.h"
+#include "colonyrun.h"
 #include "sweepoutcome.h"
 #include "sweepplan.h"
 
 #include <cstdint>
 #include <memory>
 
-// One thread's share of a sweep: its own grid and step, on which it runs the shard's jobs one
-// after another. The plan and the start colony are only read, by every worker at once.
+// One thread's share of a sweep: its own grid, step and settle history, on which it runs the
+// shard's jobs one after another. The plan and the start colony are only read, by every worker at
+// once.
 class CSweepWorker
 {
 public:
@@ -28,5 +29,5 @@ private:
     const CellGrid *m_pColony;
     std::int32_t m_nSteps;
     std::unique_ptr<CellGrid> m_pGrid;
-    CGenerationStep m_step;
+    CColonyRun m_run;
 };

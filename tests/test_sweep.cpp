@@ -271,17 +271,13 @@ TEST(RuleSpace, EveryRuleOnceInOrder)
 TEST(SweepRow, QuotesRuleTextsThatNeedItAndLeavesUnsettledFieldsEmpty)
 {
     SweepOutcome moving;
-    moving.eFate = SweepFate::Moving;
-    moving.nStep = 4;
-    moving.nPeriod = 4;
-    moving.nDy = 1;
-    moving.nDz = -1;
+    moving.run = { ColonyFate::Moving, 4, { 4, 4, 0, 1, -1 } };
     moving.census = { 10, 4, 0 };
     EXPECT_EQ(FormatSweepRow({ 3, 0, 12 }, { "4,5,5,5", { 5, 3, 6, PLANE_3D } }, moving),
         "3,\"4,5,5,5\",5,3,6,3d,12,moving,4,4,0,1,-1,10,0,4\n");
 
     SweepOutcome running;
-    running.nStep = 1000;
+    running.run.nStep = 1000;
     running.census = { 7, 100, 3 };
     EXPECT_EQ(FormatSweepRow({ 0, 0, std::nullopt }, { "a\"b", { 3, 1, 4, PLANE_ZY } }, running),
         "0,\"a\"\"b\",3,1,4,zy,,running,1000,,,,,7,3,100\n");

@@ -300,14 +300,14 @@ private:
     int m_nWidth = 0;
 };
 
-std::string FateCounts(const std::array<std::uint64_t, SWEEP_FATE_COUNT> &counts)
+std::string FateCounts(const std::array<std::uint64_t, COLONY_FATE_COUNT> &counts)
 {
     std::uint64_t nAll = 0;
     std::string sList;
-    for (int i = 0; i < SWEEP_FATE_COUNT; ++i) {
+    for (int i = 0; i < COLONY_FATE_COUNT; ++i) {
         nAll += counts[static_cast<std::size_t>(i)];
         sList += (i == 0 ? ": " : ", ") + std::to_string(counts[static_cast<std::size_t>(i)]) + " "
-            + FateName(static_cast<SweepFate>(i));
+            + FateName(static_cast<ColonyFate>(i));
     }
     return std::string(COMMAND) + ": " + std::to_string(nAll) + (nAll == 1 ? " job" : " jobs")
         + sList;
@@ -439,13 +439,13 @@ int SweepCommand(const std::vector<std::string> &argsGiven)
     // them. A write error is kept for after the progress line, which it would otherwise break.
     std::string sWriteError;
     auto lastFlush = std::chrono::steady_clock::now();
-    std::array<std::uint64_t, SWEEP_FATE_COUNT> counts {};
+    std::array<std::uint64_t, COLONY_FATE_COUNT> counts {};
     CProgressLine progress(plan.ShardJobCount());
     progress.Show(0);
     const PoolEnd eEnd = RunSweep(
         plan, pColony.get(), settings.nSteps, settings.nJobs,
         [&](const SweepJob &job, const SweepOutcome &outcome) {
-            ++counts[static_cast<std::size_t>(outcome.eFate)];
+            ++counts[static_cast<std::size_t>(outcome.run.eFate)];
             if (!csv.Append(FormatSweepRow(job, plan.Rules()[job.nRule], outcome), sWriteError))
                 return false;
             const auto now = std::chrono::steady_clock::now();

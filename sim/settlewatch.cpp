@@ -1,0 +1,222 @@
+#include "settlewatch.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <vector>
+
+// A generation's live cells are read row by row (z innermost) into 70-bit row masks, only over
+// the rows that can hold one: a cell comes alive only where the generation before had a live
+// neighbour, so after the first step the cells lie within the last bounding box grown by one.
+// (A loaded colony can hold the transient state -1, which comes alive without any neighbour, and
+// a birth count of 0 gives birth anywhere: those generations are read in full.)
+
+namespace {
+
+constexpr int WORDS = (GRID_CELLS + 63) / 64; // a bit set of any box within the cube
+
+// Eight bytes of 0 or 1 into eight bits, byte i to bit i. The partial products never overlap,
+// so nothing carries into the top byte.
+inline std::uint64_t PackEight(std::uint64_t nBytes)
+{
+    return (nBytes * 0x0102040810204080ULL) >> 56;
+}
+
+using RowMask = unsigned __int128; // bit z for cell z of a row
+
+struct BitWriter
+{
+    std::uint64_t *pWord;
+    std::uint64_t nHash;
+    std::uint64_t nPending = 0;
+    int nBits = 0; // in nPending
+
+    void Word(std::uint64_t n)
+    {
+        *pWord++ = n;
+        nHash = (nHash ^ n) * 0x9E3779B97F4A7C15ULL;
+        nHash ^= nHash >> 31;
+    }
+    // The low nCount bits of n, 1 <= nCount <= 64; the other bits of n are 0.
+    void Put(std::uint64_t n, int nCount)
+    {
+        nPending |= n << nBits;
+        if (nBits + nCount < 64) {
+            nBits += nCount;
+            return;
+        }
+        Word(nPending);
+        nPending = nBits == 0 ? 0 : n >> (64 - nBits);
+        nBits += nCount - 64;
+    }
+    void Flush()
+    {
+        if (nBits > 0)
+            Word(nPending);
+        nPending = 0;
+        nBits = 0;
+    }
+};
+
+} // namespace
+
+struct CSettleWatch::Shape
+{
+    int nStep = 0;
+    int nPopulation = 0;
+    int lo[3] = {}; // the bounding box's lowest corner; 0 when there is no live cell
+    int size[3] = {}; // its extent along x, y, z; 0 when there is no live cell
+    std::uint64_t nHash = 0;
+    int nWords = 0;
+    std::uint64_t *pBits = nullptr; // the box's cells, x outermost and z innermost, one bit each
+
+    bool SameCells(const Shape &other) const
+    {
+        return nPopulation == other.nPopulation && nHash == other.nHash
+            && std::equal(size, size + 3, other.size) && nWords == other.nWords
+            && std::memcmp(pBits, other.pBits, sizeof(std::uint64_t) * nWords) == 0;
+    }
+};
+
+struct CSettleWatch::Store
+{
+    std::vector<std::uint64_t> bits = std::vector<std::uint64_t>((HISTORY + 1) * WORDS);
+    Shape shapes[HISTORY + 1]; // a ring of the remembered ones, and a slot for the new one
+    int nNewest = 0; // slot of the latest generation remembered
+    int nKept = 0; // how many are remembered
+    int nSeen = 0; // generations fed since Reset
+    bool bBirthFromNothing = false;
+    RowMask rows[GRID_SIDE][GRID_SIDE] = {};
+    alignas(64) std::uint8_t flags[GRID_SIDE * GRID_SIDE + 8] = {};
+
+    Store()
+    {
+        for (int i = 0; i <= HISTORY; ++i)
+            shapes[i].pBits = &bits[static_cast<std::size_t>(i) * WORDS];
+    }
+
+    void Read(const CellGrid &grid, Shape &shape);
+};
+
+// AVX2 turns the flag loop into packed compares; the plain build stays portable.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+static void
+ReadLiveness(const Cell *pCells, std::uint8_t *pFlags, int nCells)
+{
+    for (int i = 0; i < nCells; ++i)
+        pFlags[i] = pCells[i].nState > 0;
+}
+
+void CSettleWatch::Store::Read(const CellGrid &grid, Shape &shape)
+{
+    // The rows to read: all of them, or the last box grown by one.
+    int from[2] = { 0, 0 }, to[2] = { GRID_SIDE - 1, GRID_SIDE - 1 };
+    if (nSeen >= 2 && !bBirthFromNothing) {
+        const Shape &last = shapes[nNewest];
+        for (int a = 0; a < 2; ++a) {
+            from[a] = std::max(last.lo[a] - 1, 0);
+            to[a] = last.size[a] == 0 ? -1 : std::min(last.lo[a] + last.size[a], GRID_SIDE - 1);
+        }
+    }
+
+    int lo[3] = { GRID_SIDE, GRID_SIDE, GRID_SIDE }, hi[3] = { -1, -1, -1 };
+    RowMask allRows = 0;
+    int nPopulation = 0;
+    for (int x = from[0]; x <= to[0]; ++x) {
+        const int nFirst = from[1] * GRID_SIDE;
+        ReadLiveness(&grid.cells[CellIndex(x, from[1], 0)], flags + nFirst,
+            (to[1] - from[1] + 1) * GRID_SIDE);
+        for (int y = from[1]; y <= to[1]; ++y) {
+            const std::uint8_t *pRow = flags + y * GRID_SIDE;
+            RowMask row = 0;
+            for (int g = 0; g < 9; ++g) {
+                std::uint64_t nBytes;
+                std::memcpy(&nBytes, pRow + 8 * g, sizeof nBytes);
+                row |= static_cast<RowMask>(PackEight(nBytes)) << (8 * g);
+            }
+            row &= (RowMask { 1 } << GRID_SIDE) - 1; // the last group reaches into the next row
+            rows[x][y] = row;
+            if (row == 0)
+                continue;
+            nPopulation += std::popcount(static_cast<std::uint64_t>(row))
+                + std::popcount(static_cast<std::uint64_t>(row >> 64));
+            lo[0] = std::min(lo[0], x);
+            hi[0] = x;
+            lo[1] = std::min(lo[1], y);
+            hi[1] = std::max(hi[1], y);
+            allRows |= row;
+        }
+    }
+
+    shape.nPopulation = nPopulation;
+    if (nPopulation == 0) {
+        shape = Shape { shape.nStep, 0, {}, {}, 0, 0, shape.pBits };
+        return;
+    }
+    const std::uint64_t nLow = static_cast<std::uint64_t>(allRows);
+    const std::uint64_t nHigh = static_cast<std::uint64_t>(allRows >> 64);
+    lo[2] = nLow ? std::countr_zero(nLow) : 64 + std::countr_zero(nHigh);
+    hi[2] = nHigh ? 127 - std::countl_zero(nHigh) : 63 - std::countl_zero(nLow);
+    for (int a = 0; a < 3; ++a) {
+        shape.lo[a] = lo[a];
+        shape.size[a] = hi[a] - lo[a] + 1;
+    }
+
+    const int nDepth = shape.size[2];
+    BitWriter writer { shape.pBits,
+        0xCBF29CE484222325ULL
+            ^ static_cast<std::uint64_t>(shape.size[0] * 4900 + shape.size[1] * 70 + nDepth) };
+    for (int x = lo[0]; x <= hi[0]; ++x)
+        for (int y = lo[1]; y <= hi[1]; ++y) {
+            const RowMask row = rows[x][y] >> lo[2];
+            const std::uint64_t nFirst = static_cast<std::uint64_t>(row);
+            if (nDepth < 64) {
+                writer.Put(nFirst & ((std::uint64_t { 1 } << nDepth) - 1), nDepth);
+            } else {
+                writer.Put(nFirst, 64);
+                if (nDepth > 64)
+                    writer.Put(static_cast<std::uint64_t>(row >> 64), nDepth - 64);
+            }
+        }
+    writer.Flush();
+    shape.nWords = static_cast<int>(writer.pWord - shape.pBits);
+    shape.nHash = writer.nHash;
+}
+
+CSettleWatch::CSettleWatch()
+    : m_pStore(std::make_unique<Store>())
+{ }
+
+CSettleWatch::~CSettleWatch() = default;
+
+void CSettleWatch::Reset(const RuleSettings &rules)
+{
+    m_pStore->nKept = 0;
+    m_pStore->nSeen = 0;
+    m_pStore->bBirthFromNothing = rules.nBirth == 0;
+}
+
+std::optional<Settling> CSettleWatch::Observe(const CellGrid &grid, int nStep)
+{
+    Store &s = *m_pStore;
+    // At most HISTORY of the HISTORY + 1 slots are remembered, so the one after the newest is
+    // free: the new shape goes there and the oldest drops out once it is compared.
+    const int nSlot = (s.nNewest + 1) % (HISTORY + 1);
+    Shape &shape = s.shapes[nSlot];
+    shape.nStep = nStep;
+    s.Read(grid, shape);
+    ++s.nSeen;
+
+    std::optional<Settling> settling;
+    for (int nBack = 0; nBack < s.nKept && !settling; ++nBack) {
+        const Shape &old = s.shapes[(s.nNewest - nBack + HISTORY + 1) % (HISTORY + 1)];
+        if (shape.SameCells(old))
+            settling = Settling { nStep, nStep - old.nStep, shape.lo[0] - old.lo[0],
+                shape.lo[1] - old.lo[1], shape.lo[2] - old.lo[2] };
+    }
+    s.nNewest = nSlot;
+    s.nKept = std::min(s.nKept + 1, HISTORY);
+    return settling;
+}

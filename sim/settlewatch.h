@@ -1,0 +1,45 @@
+#pragma once
+
+#include "cellgrid.h"
+#include "rulesettings.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+// A generation whose live cells (state > 0) repeat those of an earlier one, moved as a whole.
+struct Settling
+{
+    int nStep = 0; // the generation that repeats
+    int nPeriod = 0; // how many generations back the repeated one lies, the smallest such
+    int nDx = 0, nDy = 0, nDz = 0; // how far the live cells moved over the period
+};
+
+// Watches the generations of one run for the first that repeats one of the last HISTORY
+// generations, moved as a whole. Ages are not compared. Each generation's live cells are kept as
+// a packed bit set relative to their bounding box, with a hash; a match of hash and box size is
+// confirmed by comparing the bit sets. All memory is obtained by the constructor.
+class CSettleWatch
+{
+public:
+    static constexpr int HISTORY = 64;
+
+    CSettleWatch();
+    ~CSettleWatch();
+    CSettleWatch(const CSettleWatch &) = delete;
+    CSettleWatch &operator=(const CSettleWatch &) = delete;
+
+    // Forgets every generation seen. The rule tells where the next generations' cells can be.
+    void Reset(const RuleSettings &rules);
+
+    // Takes generation nStep. The generations fed since Reset must follow one another, each made
+    // from the one before by a step under the rule given to Reset. Returns the settling when
+    // nStep repeats one of the HISTORY generations before it.
+    std::optional<Settling> Observe(const CellGrid &grid, int nStep);
+
+private:
+    struct Shape;
+    struct Store;
+
+    std::unique_ptr<Store> m_pStore;
+};
