@@ -138,8 +138,11 @@ void CSettleWatch::Store::Read(const CellGrid &grid, Shape &shape)
         const int nFirst = from[1] * GRID_SIDE;
         const int nLive = ReadLiveness(&grid.cells[CellIndex(x, from[1], 0)], flags + nFirst,
             (to[1] - from[1] + 1) * GRID_SIDE);
-        if (nLive == 0)
+        if (nLive == 0) {
+            // The plane may lie inside the box between planes with cells.
+            std::fill(&rows[x][from[1]], &rows[x][to[1]] + 1, RowMask { 0, 0 });
             continue;
+        }
         nPopulation += nLive;
         lo[0] = std::min(lo[0], x);
         hi[0] = x;
