@@ -22,7 +22,11 @@ inline std::uint64_t PackEight(std::uint64_t nBytes)
     return (nBytes * 0x0102040810204080ULL) >> 56;
 }
 
-using RowMask = unsigned __int128; // bit z for cell z of a row
+// Bit z for cell z of a row: z 0..63 in nLow, 64..69 in nHigh.
+struct RowMask
+{
+    std::uint64_t nLow, nHigh;
+};
 
 struct BitWriter
 {
@@ -98,15 +102,21 @@ struct CSettleWatch::Store
     void Read(const CellGrid &grid, Shape &shape);
 };
 
-// AVX2 turns the flag loop into packed compares; the plain build stays portable.
+// AVX2 turns the flag loop into packed compares; the plain build stays portable. Returns the
+// number of live cells.
 #if defined(__x86_64__) && defined(__GNUC__)
 __attribute__((target_clones("avx2", "default")))
 #endif
-static void
+static int
 ReadLiveness(const Cell *pCells, std::uint8_t *pFlags, int nCells)
 {
-    for (int i = 0; i < nCells; ++i)
-        pFlags[i] = pCells[i].nState > 0;
+    int nLive = 0;
+    for (int i = 0; i < nCells; ++i) {
+        const std::uint8_t bLive = pCells[i].nState > 0;
+        pFlags[i] = bLive;
+        nLive += bLive;
+    }
+    return nLive;
 }
 
 void CSettleWatch::Store::Read(const CellGrid &grid, Shape &shape)
@@ -122,31 +132,37 @@ void CSettleWatch::Store::Read(const CellGrid &grid, Shape &shape)
     }
 
     int lo[3] = { GRID_SIDE, GRID_SIDE, GRID_SIDE }, hi[3] = { -1, -1, -1 };
-    RowMask allRows = 0;
+    std::uint64_t nAllLow = 0, nAllHigh = 0;
     int nPopulation = 0;
     for (int x = from[0]; x <= to[0]; ++x) {
         const int nFirst = from[1] * GRID_SIDE;
-        ReadLiveness(&grid.cells[CellIndex(x, from[1], 0)], flags + nFirst,
+        const int nLive = ReadLiveness(&grid.cells[CellIndex(x, from[1], 0)], flags + nFirst,
             (to[1] - from[1] + 1) * GRID_SIDE);
+        if (nLive == 0) {
+            // The plane may lie inside the box between planes with cells.
+            std::fill(&rows[x][from[1]], &rows[x][to[1]] + 1, RowMask { 0, 0 });
+            continue;
+        }
+        nPopulation += nLive;
+        lo[0] = std::min(lo[0], x);
+        hi[0] = x;
         for (int y = from[1]; y <= to[1]; ++y) {
             const std::uint8_t *pRow = flags + y * GRID_SIDE;
-            RowMask row = 0;
-            for (int g = 0; g < 9; ++g) {
-                std::uint64_t nBytes;
+            RowMask row { 0, 0 };
+            std::uint64_t nBytes;
+            for (int g = 0; g < 8; ++g) {
                 std::memcpy(&nBytes, pRow + 8 * g, sizeof nBytes);
-                row |= static_cast<RowMask>(PackEight(nBytes)) << (8 * g);
+                row.nLow |= PackEight(nBytes) << (8 * g);
             }
-            row &= (RowMask { 1 } << GRID_SIDE) - 1; // the last group reaches into the next row
+            std::memcpy(&nBytes, pRow + 64, sizeof nBytes);
+            row.nHigh = PackEight(nBytes) & 0x3F; // the rest reaches into the next row
             rows[x][y] = row;
-            if (row == 0)
+            if ((row.nLow | row.nHigh) == 0)
                 continue;
-            nPopulation += std::popcount(static_cast<std::uint64_t>(row))
-                + std::popcount(static_cast<std::uint64_t>(row >> 64));
-            lo[0] = std::min(lo[0], x);
-            hi[0] = x;
             lo[1] = std::min(lo[1], y);
             hi[1] = std::max(hi[1], y);
-            allRows |= row;
+            nAllLow |= row.nLow;
+            nAllHigh |= row.nHigh;
         }
     }
 
@@ -155,29 +171,40 @@ void CSettleWatch::Store::Read(const CellGrid &grid, Shape &shape)
         shape = Shape { shape.nStep, 0, {}, {}, 0, 0, shape.pBits };
         return;
     }
-    const std::uint64_t nLow = static_cast<std::uint64_t>(allRows);
-    const std::uint64_t nHigh = static_cast<std::uint64_t>(allRows >> 64);
-    lo[2] = nLow ? std::countr_zero(nLow) : 64 + std::countr_zero(nHigh);
-    hi[2] = nHigh ? 127 - std::countl_zero(nHigh) : 63 - std::countl_zero(nLow);
+    lo[2] = nAllLow ? std::countr_zero(nAllLow) : 64 + std::countr_zero(nAllHigh);
+    hi[2] = nAllHigh ? 127 - std::countl_zero(nAllHigh) : 63 - std::countl_zero(nAllLow);
     for (int a = 0; a < 3; ++a) {
         shape.lo[a] = lo[a];
         shape.size[a] = hi[a] - lo[a] + 1;
     }
 
+    // Each row of the box, shifted down to its first z, as size[2] bits.
     const int nDepth = shape.size[2];
+    const int nShift = lo[2];
     BitWriter writer { shape.pBits,
         0xCBF29CE484222325ULL
-            ^ static_cast<std::uint64_t>(shape.size[0] * 4900 + shape.size[1] * 70 + nDepth) };
+            ^ static_cast<std::uint64_t>(
+                (shape.size[0] * GRID_SIDE + shape.size[1]) * GRID_SIDE + nDepth) };
     for (int x = lo[0]; x <= hi[0]; ++x)
         for (int y = lo[1]; y <= hi[1]; ++y) {
-            const RowMask row = rows[x][y] >> lo[2];
-            const std::uint64_t nFirst = static_cast<std::uint64_t>(row);
+            const RowMask &row = rows[x][y];
+            std::uint64_t nFirst, nRest;
+            if (nShift == 0) {
+                nFirst = row.nLow;
+                nRest = row.nHigh;
+            } else if (nShift < 64) {
+                nFirst = (row.nLow >> nShift) | (row.nHigh << (64 - nShift));
+                nRest = row.nHigh >> nShift;
+            } else {
+                nFirst = row.nHigh >> (nShift - 64);
+                nRest = 0;
+            }
             if (nDepth < 64) {
                 writer.Put(nFirst & ((std::uint64_t { 1 } << nDepth) - 1), nDepth);
             } else {
                 writer.Put(nFirst, 64);
                 if (nDepth > 64)
-                    writer.Put(static_cast<std::uint64_t>(row >> 64), nDepth - 64);
+                    writer.Put(nRest, nDepth - 64);
             }
         }
     writer.Flush();

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -65,6 +67,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliHelp,
         HelpCase { "HelpWord", "help", "Usage: zorvex3d-cli COMMAND" },
         HelpCase { "Run", "run --help", "--census FILE" },
         HelpCase { "HelpRun", "help run", "--death-high N" },
+        HelpCase { "RunRules", "run --help",
+            "--rule B3/S23 --plane xy    birth 3, death-low 1, death-high 4" },
         HelpCase { "RunDespiteBadOption", "run --steps x --help", "Usage: zorvex3d-cli run" },
         HelpCase { "Random", "random -h", "--density D" }),
     [](const testing::TestParamInfo<HelpCase> &info) { return std::string(info.param.pName); });
@@ -72,13 +76,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliHelp,
 struct UsageCase
 {
     const char *pName;
-    const char *pArgs;
-    const char *pMessage; // must appear on standard error
+    std::string sArgs;
+    std::string sMessage; // must appear on standard error
 };
 
 void PrintTo(const UsageCase &c, std::ostream *os)
 {
-    *os << c.pArgs;
+    *os << c.sArgs;
 }
 
 class CliUsage : public Cli, public testing::WithParamInterface<UsageCase>
@@ -89,9 +93,9 @@ TEST_P(CliUsage, NamesTheProblemAndExitsTwo)
 {
     Put("in.zor", BLOCK);
     const auto before = Snapshot();
-    const CliRun run = Run(GetParam().pArgs);
+    const CliRun run = Run(GetParam().sArgs);
     EXPECT_EQ(run.nExit, 2);
-    EXPECT_NE(run.sErr.find(GetParam().pMessage), std::string::npos) << run.sErr;
+    EXPECT_NE(run.sErr.find(GetParam().sMessage), std::string::npos) << run.sErr;
     EXPECT_EQ(run.sOut, "");
     EXPECT_EQ(Snapshot(), before);
 }
@@ -122,6 +126,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliUsage,
             "UnknownPlane", "run --plane yz in.zor out.zor", "--plane: 'yz' is not one of" },
         UsageCase { "OneOperand", "run in.zor", "got 1" },
         UsageCase { "ThreeOperands", "run in.zor a.zor b.zor", "got 3" },
+        UsageCase { "RuleWithThreshold", "run --death-low 2 --rule 4555 in.zor out.zor",
+            "--rule cannot be given with --birth, --death-low or --death-high" },
+        UsageCase { "RuleWithAGap", "run --rule B5/S46 in.zor out.zor",
+            "--rule: 'B5/S46': survival counts with a gap (4, 6)" },
+        UsageCase {
+            "RuleTwoBirths", "run --rule 4556 in.zor out.zor", "more than one birth count (5, 6)" },
+        // The plane is read first wherever it stands: 9 is above the 8 of a plane.
+        UsageCase { "RuleAboveThePlane", "run --rule B9/S23 --plane xy in.zor out.zor",
+            "the count 9 is above 8" },
+        UsageCase { "RuleInNoForm", "run --rule conway in.zor out.zor",
+            "--rule: 'conway': not in a known form" },
+        UsageCase { "RuleLongTextCut", "run --rule " + std::string(200, '7') + " in.zor out.zor",
+            "'" + std::string(60, '7') + "'...: not in a known form" },
+        UsageCase { "UntilSettledWithValue", "run --until-settled=yes in.zor out.zor",
+            "option '--until-settled' takes no value" },
         UsageCase {
             "CensusAndOutputBothStdout", "run --census - in.zor -", "both go to standard output" },
         UsageCase { "DensityMissing", "random out.zor", "'--density' is required" },
@@ -233,7 +252,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliRule,
             "--birth -2147483648 --death-low -2147483648 --death-high 2147483647", false },
         // In a plane a block cell has 3 neighbours: 3 <= 3 kills it, 2 lets it live.
         RuleCase { "PlaneDefaultsKill", "--plane xy", true },
-        RuleCase { "PlaneLowLimitTwo", "--plane ZY --death-low 2", false }),
+        RuleCase { "PlaneLowLimitTwo", "--plane ZY --death-low 2", false },
+        // By name: a block cell has 7 neighbours in 3D and 3 in a plane; around the block no
+        // empty cell has more than 4 in 3D or 2 in a plane.
+        RuleCase { "RuleNoSurvival", "--rule B/S", true },
+        RuleCase { "RuleSevenSurvives", "--rule 7777", false },
+        RuleCase { "RuleEightKills", "--rule=b5/s8", true },
+        RuleCase { "RulePlaneBefore", "--plane xy --rule B3/S3", false },
+        RuleCase { "RulePlaneAfter", "--rule B3/S3 --plane xy", false },
+        RuleCase { "RulePlaneKills", "--rule 3D2/3 --plane zy", true }),
     [](const testing::TestParamInfo<RuleCase> &info) { return std::string(info.param.pName); });
 
 // Three cells on a diagonal in the plane z = 3, ages 5, 4, 7, under B3/S23 within XY planes.
@@ -241,10 +268,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliRule,
 // empty cell sees 3 (those beside the diagonal see 2). Generation 2: the centre alone dies.
 const std::string DIAGONAL = "10 10 3 1 5 11 11 3 1 4 12 12 3 1 7 555";
 const std::string CONWAY_XY = "--birth 3 --death-low 1 --death-high 4 --plane xy";
-const std::string DIAGONAL_CENSUS = "step,population,youngest,oldest\n"
-                                    "0,3,4,7\n"
-                                    "1,1,5,5\n"
-                                    "2,0,100000,-1\n";
+const std::string DIAGONAL_CENSUS = "step,population,youngest,oldest,births,deaths\n"
+                                    "0,3,4,7,0,0\n"
+                                    "1,1,5,5,0,2\n"
+                                    "2,0,100000,-1,0,1\n";
 
 TEST_F(Cli, CensusRowsStopAtExtinction)
 {
@@ -262,7 +289,8 @@ TEST_F(Cli, CensusToStandardOutput)
     Put("in.zor", DIAGONAL);
     const CliRun run = Run("run " + CONWAY_XY + " --steps 1 --census - in.zor out.zor");
     EXPECT_EQ(run.nExit, 0);
-    EXPECT_EQ(run.sOut, "step,population,youngest,oldest\n0,3,4,7\n1,1,5,5\n");
+    EXPECT_EQ(
+        run.sOut, "step,population,youngest,oldest,births,deaths\n0,3,4,7,0,0\n1,1,5,5,0,2\n");
     EXPECT_EQ(run.sErr, "");
     EXPECT_EQ(Get("out.zor"), "11 11 3 1 5 555");
 }
@@ -398,6 +426,111 @@ TEST_F(Cli, RandomIsRepeatableAndSeedDependent)
     EXPECT_TRUE(Get("a.zor") == Get("b.zor"));
     EXPECT_TRUE(toStdout.sOut == Get("a.zor"));
     EXPECT_FALSE(Get("a.zor") == Get("c.zor"));
+}
+
+} // namespace
+
+// ---- run: rules by name, settling ----------------------------------------------------------
+
+namespace {
+
+// The two worked mappings of the help: the named rule and its thresholds give the same colony.
+TEST_F(Cli, RuleNamesGiveTheirThresholds)
+{
+    ASSERT_EQ(Run("random --density 0.3 --seed 11 in.zor").nExit, 0);
+    const struct
+    {
+        const char *pRule, *pThresholds;
+    } pairs[] = { { "--rule 4555", "--birth 5 --death-low 3 --death-high 6" },
+        { "--rule B3/S23 --plane xy", "--plane xy --birth 3 --death-low 1 --death-high 4" } };
+    for (const auto &pair : pairs) {
+        ASSERT_EQ(Run(std::string("run --steps 3 ") + pair.pRule + " in.zor named.zor").nExit, 0);
+        ASSERT_EQ(
+            Run(std::string("run --steps 3 ") + pair.pThresholds + " in.zor counts.zor").nExit, 0);
+        EXPECT_TRUE(Get("named.zor") == Get("counts.zor")) << pair.pRule;
+        EXPECT_FALSE(Get("named.zor") == Get("in.zor")) << "the rule must change the colony";
+    }
+}
+
+// The live cells of a colony file.
+std::set<std::array<int, 3>> LiveCells(const std::string &sColony)
+{
+    std::istringstream in(sColony);
+    const std::unique_ptr<CellGrid> grid = AllocateGrid();
+    ReadColony(in, *grid);
+    std::set<std::array<int, 3>> cells;
+    for (int i = 0; i < GRID_CELLS; ++i)
+        if (grid->cells[i].nState > 0)
+            cells.insert({ i / (GRID_SIDE * GRID_SIDE), i / GRID_SIDE % GRID_SIDE, i % GRID_SIDE });
+    return cells;
+}
+
+// The ten-cell glider, cells relative to (30, 30, 30).
+const int GLIDER[][3] = { { 0, 1, 0 }, { 0, 1, 1 }, { 1, 0, 1 }, { 1, 2, 0 }, { 1, 2, 1 },
+    { 2, 0, 1 }, { 2, 2, 0 }, { 2, 2, 1 }, { 3, 1, 0 }, { 3, 1, 1 } };
+
+std::string GliderAt(int nY, int nZ)
+{
+    std::string sText;
+    for (const auto &c : GLIDER)
+        sText += std::to_string(30 + c[0]) + ' ' + std::to_string(nY + c[1]) + ' '
+            + std::to_string(nZ + c[2]) + " 1 0 ";
+    return sText + "555";
+}
+
+TEST_F(Cli, GliderSettlesMovedAfterFourGenerations)
+{
+    Put("glider.zor", GliderAt(30, 30));
+    const CliRun run = Run("run --rule 4555 --until-settled --steps 100 --census census.csv "
+                           "glider.zor out.zor");
+    EXPECT_EQ(run.nExit, 0);
+    EXPECT_EQ(run.sErr, "zorvex3d-cli: settled at step 4: period 4, displacement (0, 1, 1)\n");
+    const std::string sCensus = Get("census.csv");
+    EXPECT_TRUE(
+        sCensus.starts_with("step,population,youngest,oldest,births,deaths\n0,10,0,0,0,0\n"))
+        << sCensus;
+    EXPECT_TRUE(sCensus.ends_with("\n4,10,1,4,4,4\n# settled step=4 period=4 dx=0 dy=1 dz=1\n"))
+        << sCensus;
+    EXPECT_EQ(LiveCells(Get("out.zor")), LiveCells(GliderAt(31, 31)));
+}
+
+// Three in a row in the plane z = 5 blink under B3/S23: the ends die and two cells are born
+// beside the centre, then back. Without --until-settled the run goes on to the limit.
+TEST_F(Cli, BlinkerSettlesInItsPlane)
+{
+    Put("row.zor", "20 20 5 1 0 21 20 5 1 0 22 20 5 1 0 555");
+    CliRun run = Run("run --rule B3/S23 --plane xy --until-settled --steps 50 --census - row.zor "
+                     "out.zor");
+    EXPECT_EQ(run.nExit, 0);
+    EXPECT_EQ(run.sOut,
+        "step,population,youngest,oldest,births,deaths\n0,3,0,0,0,0\n1,3,1,1,2,2\n2,3,1,2,2,2\n"
+        "# settled step=2 period=2 dx=0 dy=0 dz=0\n");
+    EXPECT_EQ(run.sErr, "zorvex3d-cli: settled at step 2: period 2, displacement (0, 0, 0)\n");
+
+    run = Run("run --rule B3/S23 --plane xy --steps 5 --census c.csv row.zor out.zor");
+    EXPECT_EQ(run.sErr, "");
+    EXPECT_TRUE(Get("c.csv").ends_with("\n5,3,1,5,2,2\n")) << Get("c.csv");
+
+    run = Run("run --rule B3/S23 --plane zy --until-settled --steps 5 row.zor out.zor");
+    EXPECT_EQ(run.sErr,
+        "zorvex3d-cli: the colony died out in generation 1 of 5; the run stopped "
+        "there\n");
+    run = Run("run --rule B2/S --plane xy --until-settled --steps 3 row.zor out.zor");
+    EXPECT_EQ(run.sErr,
+        "zorvex3d-cli: not settled in 3 generations (--steps 3); the run stopped "
+        "there\n");
+}
+
+TEST_F(Cli, EmptyInputSaysItWasEmptyFromTheStart)
+{
+    Put("empty.zor", "555");
+    const CliRun run = Run("run --steps 4 --census c.csv empty.zor out.zor");
+    EXPECT_EQ(run.nExit, 0);
+    EXPECT_EQ(run.sErr,
+        "zorvex3d-cli: the loaded colony is empty (generation 0); no generation was run\n");
+    EXPECT_EQ(Get("c.csv"), "step,population,youngest,oldest,births,deaths\n0,0,100000,-1,0,0\n");
+    EXPECT_EQ(Get("out.zor"), "555");
+    EXPECT_EQ(Run("run --steps 0 empty.zor out.zor").sErr, "");
 }
 
 } // namespace

@@ -17,8 +17,14 @@ const std::string *CommandLine::Find(std::string_view sName) const
     return nullptr;
 }
 
+bool CommandLine::Has(std::string_view sFlag) const
+{
+    return std::find(flags.begin(), flags.end(), sFlag) != flags.end();
+}
+
 bool ParseCommandLine(const std::vector<std::string> &args,
-    const std::vector<std::string_view> &known, CommandLine &line, std::string &sError)
+    const std::vector<std::string_view> &known, CommandLine &line, std::string &sError,
+    const std::vector<std::string_view> &knownFlags)
 {
     // Help wins over everything else, so that "run --steps x --help" still shows it.
     for (const std::string &arg : args) {
@@ -43,6 +49,14 @@ bool ParseCommandLine(const std::vector<std::string> &args,
         }
         const std::size_t nEquals = arg.find('=');
         const std::string sName = arg.substr(0, nEquals);
+        if (std::find(knownFlags.begin(), knownFlags.end(), sName) != knownFlags.end()) {
+            if (nEquals != std::string::npos) {
+                sError = "option " + Quoted(sName) + " takes no value";
+                return false;
+            }
+            line.flags.push_back(sName);
+            continue;
+        }
         if (std::find(known.begin(), known.end(), sName) == known.end()) {
             sError = "unknown option " + Quoted(sName);
             return false;

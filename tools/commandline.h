@@ -13,22 +13,26 @@ inline constexpr int EXIT_DONE = 0;
 inline constexpr int EXIT_FILE_ERROR = 1; // a file could not be opened, read or written
 inline constexpr int EXIT_USAGE = 2; // a bad command, option, value or operand count
 
-// The arguments after the command word. Every option takes a value, given as "--name value" or
-// "--name=value"; "-" is an operand (standard input or output), and "--" ends the options.
+// The arguments after the command word. An option takes a value, given as "--name value" or
+// "--name=value", unless it is a flag, which takes none; "-" is an operand (standard input or
+// output), and "--" ends the options.
 struct CommandLine
 {
     bool bHelp = false; // "--help" or "-h" anywhere before "--"
     std::vector<std::pair<std::string, std::string>> options;
+    std::vector<std::string> flags; // those given
     std::vector<std::string> operands;
 
     // The value of the last occurrence of the option, or null.
     const std::string *Find(std::string_view sName) const;
+    bool Has(std::string_view sFlag) const;
 };
 
-// Splits args against the known option names (given with their "--"). On failure returns false
-// and sets sError to a message that names the offending argument.
+// Splits args against the known option and flag names (given with their "--"). On failure returns
+// false and sets sError to a message that names the offending argument.
 bool ParseCommandLine(const std::vector<std::string> &args,
-    const std::vector<std::string_view> &known, CommandLine &line, std::string &sError);
+    const std::vector<std::string_view> &known, CommandLine &line, std::string &sError,
+    const std::vector<std::string_view> &knownFlags = {});
 
 enum class NumberParse { Ok, NotANumber, OutOfRange };
 

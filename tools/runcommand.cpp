@@ -3,10 +3,12 @@
 #include "census.h"
 #include "colonyfile.h"
 #include "colonyinput.h"
+#include "colonyrun.h"
 #include "commandline.h"
 #include "generationstep.h"
 #include "outputset.h"
 #include "planename.h"
+#include "rulenotation.h"
 #include "rulesettings.h"
 
 #include <cerrno>
@@ -28,6 +30,7 @@ struct RunSettings
 {
     RuleSettings rules;
     std::int32_t nSteps = 1;
+    bool bUntilSettled = false;
     std::string sCensus; // empty: no census
     std::string sInput;
     std::string sOutput;
@@ -66,6 +69,21 @@ int ParseRunSettings(const CommandLine &line, RunSettings &settings)
         pPlane && !ParsePlaneName(*pPlane, settings.rules.nPlane))
         return ReportUsageError(
             COMMAND, "--plane: " + Quoted(*pPlane) + " is not one of 3d, xy, xz, zy");
+    // After --plane, wherever it stands: the neighbourhood's size bounds the rule's counts.
+    if (const std::string *pRule = line.Find("--rule")) {
+        if (line.Find("--birth") || line.Find("--death-low") || line.Find("--death-high"))
+            return ReportUsageError(
+                COMMAND, "--rule cannot be given with --birth, --death-low or --death-high");
+        std::string sReason;
+        if (!ParseRuleText(*pRule, settings.rules.nPlane, settings.rules, sReason)) {
+            // A long text is cut short: the reason says what is wrong with it.
+            const bool bLong = pRule->size() > 60;
+            return ReportUsageError(COMMAND,
+                "--rule: " + Quoted(std::string_view(*pRule).substr(0, 60)) + (bLong ? "..." : "")
+                    + ": " + sReason);
+        }
+    }
+    settings.bUntilSettled = line.Has("--until-settled");
     if (const std::string *pCensus = line.Find("--census")) {
         if (pCensus->empty())
             return ReportUsageError(COMMAND, "--census: the file name is empty");
@@ -82,19 +100,60 @@ int ParseRunSettings(const CommandLine &line, RunSettings &settings)
     return EXIT_DONE;
 }
 
-// One census row, "step,population,youngest,oldest\n", formatted without allocating: a run may
-// write two billion of them.
-std::string_view CensusRow(char (&row)[64], std::int32_t nStep, const Census &census)
+constexpr char CENSUS_HEADER[] = "step,population,youngest,oldest,births,deaths\n";
+
+// One census row, "step,population,youngest,oldest,births,deaths\n", formatted without
+// allocating: a run may write two billion of them.
+std::string_view CensusRow(char (&row)[96], std::int32_t nStep, const GenerationCensus &figures)
 {
+    const Census &census = figures.census;
     char *p = row;
     char *const end = row + sizeof row;
     for (const std::int32_t nValue : { nStep, std::int32_t(census.nPopulation),
-             std::int32_t(census.nYoungest), std::int32_t(census.nOldest) }) {
+             std::int32_t(census.nYoungest), std::int32_t(census.nOldest),
+             std::int32_t(figures.nBirths), std::int32_t(figures.nDeaths) }) {
         p = std::to_chars(p, end, nValue).ptr;
         *p++ = ',';
     }
     p[-1] = '\n';
     return std::string_view(row, static_cast<std::size_t>(p - row));
+}
+
+// Says how the run ended on standard error, and ends the census with the settling.
+int ReportOutcome(const ColonyOutcome &outcome, const RunSettings &settings, COutputSet &outputs,
+    CStagedOutput *pCensus)
+{
+    const std::string sSteps = std::to_string(settings.nSteps);
+    switch (outcome.eFate) {
+    case ColonyFate::Extinct:
+        if (outcome.nStep == 0) {
+            if (settings.nSteps > 0)
+                ReportError("the loaded colony is empty (generation 0); no generation was run");
+        } else {
+            ReportError("the colony died out in generation " + std::to_string(outcome.nStep)
+                + " of " + sSteps + "; the run stopped there");
+        }
+        return EXIT_DONE;
+    case ColonyFate::Running:
+        if (settings.bUntilSettled)
+            ReportError("not settled in " + sSteps + " generations (--steps " + sSteps
+                + "); the run stopped there");
+        return EXIT_DONE;
+    case ColonyFate::Still:
+    case ColonyFate::Oscillating:
+    case ColonyFate::Moving:
+        break;
+    }
+    const Settling &s = outcome.settling;
+    ReportError("settled at step " + std::to_string(s.nStep) + ": period "
+        + std::to_string(s.nPeriod) + ", displacement (" + std::to_string(s.nDx) + ", "
+        + std::to_string(s.nDy) + ", " + std::to_string(s.nDz) + ")");
+    if (!pCensus)
+        return EXIT_DONE;
+    return outputs.Append(*pCensus,
+        "# settled step=" + std::to_string(s.nStep) + " period=" + std::to_string(s.nPeriod)
+            + " dx=" + std::to_string(s.nDx) + " dy=" + std::to_string(s.nDy)
+            + " dz=" + std::to_string(s.nDz) + "\n");
 }
 
 } // namespace
@@ -112,16 +171,52 @@ void PrintRunHelp()
                "  --birth N        an empty cell with exactly N live neighbours comes alive (9)\n"
                "  --death-low N    a live cell with N or fewer live neighbours dies (3)\n"
                "  --death-high N   a live cell with N or more live neighbours dies (12)\n"
+               "  --rule TEXT      the rule by name, in place of the three options above (see\n"
+               "                   Rules below)\n"
                "  --plane MODE     neighbourhood: 3d (the 26 cells around), or xy, xz, zy (the 8\n"
                "                   cells around in that plane) (3d)\n"
-               "  --steps N        number of generations, 0 or more (1)\n"
-               "  --census FILE    write a CSV 'step,population,youngest,oldest' to FILE ('-' for\n"
-               "                   standard output): a row for the loaded colony (step 0) and one\n"
-               "                   after each generation; an empty world shows youngest 100000\n"
-               "                   and oldest -1\n"
+               "  --steps N        number of generations, 0 or more (1); the limit also with\n"
+               "                   --until-settled\n"
+               "  --until-settled  stop at the first generation T whose live cells (state > 0)\n"
+               "                   are those of generation T - P for some P from 1 to 64, moved\n"
+               "                   as a whole by (DX, DY, DZ), with P the smallest such; ages are\n"
+               "                   not compared. Standard error then says 'settled at step T:\n"
+               "                   period P, displacement (DX, DY, DZ)': (0, 0, 0) is a still\n"
+               "                   life (P 1) or an oscillator\n"
+               "  --census FILE    write a CSV 'step,population,youngest,oldest,births,deaths'\n"
+               "                   to FILE ('-' for standard output): a row for the loaded\n"
+               "                   colony (step 0, births and deaths 0) and one after each\n"
+               "                   generation; births and deaths count the cells that became\n"
+               "                   occupied and empty in it; an empty world shows youngest\n"
+               "                   100000 and oldest -1. A settled run ends the file with the\n"
+               "                   row '# settled step=T period=P dx=DX dy=DY dz=DZ'\n"
                "  -h, --help       show this text\n"
                "The three thresholds take any signed 32-bit value; every number may carry a\n"
                "sign, '+' or '-'.\n"
+               "\n"
+               "Rules (--rule; letters in either case, spaces ignored):\n"
+               "  4555, 4,5,5,5       survive from, survive to, born from, born to\n"
+               "  5,6,7/6  5..7/6  5-7/6  3D5..7/6\n"
+               "                      survival counts / birth counts\n"
+               "  B6/S5-7  B6/S567  S567/B6\n"
+               "                      birth and survival counts, in either order\n"
+               "In a list without commas each digit is one count: a count of 10 or more needs\n"
+               "commas or a range (S10-12, S4,10). The rule becomes birth = the birth count,\n"
+               "death-low = the lowest survival count - 1, death-high = the highest + 1. No\n"
+               "survival count (B5/S) gives death-low 0 and death-high 1: every live cell dies;\n"
+               "no birth count (B/S4-5) gives birth 27, which no count reaches. Refused: more\n"
+               "than one birth count, survival counts with a gap, a count above the size of the\n"
+               "neighbourhood (26 for --plane 3d, 8 in a plane; --plane counts wherever it\n"
+               "stands), and --rule with --birth, --death-low or --death-high. Examples:\n"
+               "  --rule 4555                 birth 5, death-low 3, death-high 6\n"
+               "  --rule B3/S23 --plane xy    birth 3, death-low 1, death-high 4\n"
+               "\n"
+               "Example: a glider that moves by (0, 1, 1) every 4 generations under 4555:\n"
+               "  printf '30 31 30 1 0 30 31 31 1 0 31 30 31 1 0 31 32 30 1 0 31 32 31 1 0\n"
+               "          32 30 31 1 0 32 32 30 1 0 32 32 31 1 0 33 31 30 1 0 33 31 31 1 0\n"
+               "          555' > glider.zor\n"
+               "  zorvex3d-cli run --rule 4555 --until-settled --steps 100 glider.zor out.zor\n"
+               "  says: settled at step 4: period 4, displacement (0, 1, 1)\n"
                "\n"
                "A damaged INPUT (unreadable text, a record cut short, a coordinate outside 0..69)\n"
                "gives a warning on standard error; the cells read before the damage are kept.\n"
@@ -146,8 +241,9 @@ int RunCommand(const std::vector<std::string> &args)
     CommandLine line;
     std::string sError;
     if (!ParseCommandLine(args,
-            { "--birth", "--death-low", "--death-high", "--plane", "--steps", "--census" }, line,
-            sError))
+            { "--birth", "--death-low", "--death-high", "--rule", "--plane", "--steps",
+                "--census" },
+            line, sError, { "--until-settled" }))
         return ReportUsageError(COMMAND, sError);
     if (line.bHelp) {
         PrintRunHelp();
@@ -176,31 +272,25 @@ int RunCommand(const std::vector<std::string> &args)
         return nStatus;
 
     // The census goes out row by row as the run goes, so a long run needs no more memory.
-    char row[64];
-    const auto writeRow = [&](std::int32_t nStep, const Census &census) {
-        return pCensus ? outputs.Append(*pCensus, CensusRow(row, nStep, census)) : EXIT_DONE;
-    };
     if (pCensus) {
-        if (const int nStatus = outputs.Append(*pCensus, "step,population,youngest,oldest\n");
-            nStatus != EXIT_DONE)
+        if (const int nStatus = outputs.Append(*pCensus, CENSUS_HEADER); nStatus != EXIT_DONE)
             return nStatus;
     }
-    if (const int nStatus = writeRow(0, TakeCensus(*pGrid)); nStatus != EXIT_DONE)
+    char row[96];
+    int nWriteStatus = EXIT_DONE;
+    const auto writeRow = [&](std::int32_t nStep, const GenerationCensus &census) {
+        if (pCensus)
+            nWriteStatus = outputs.Append(*pCensus, CensusRow(row, nStep, census));
+        return nWriteStatus == EXIT_DONE;
+    };
+    CColonyRun run;
+    const ColonyOutcome outcome
+        = run.Run(*pGrid, settings.rules, settings.nSteps, settings.bUntilSettled, writeRow);
+    if (nWriteStatus != EXIT_DONE)
+        return nWriteStatus;
+    if (const int nStatus = ReportOutcome(outcome, settings, outputs, pCensus);
+        nStatus != EXIT_DONE)
         return nStatus;
-    CGenerationStep step;
-    // Counted so that --steps 2147483647 ends without the counter passing the maximum.
-    for (std::int32_t nDone = 0; nDone < settings.nSteps;) {
-        step.Advance(*pGrid, settings.rules);
-        ++nDone;
-        const Census census = TakeCensus(*pGrid);
-        if (const int nStatus = writeRow(nDone, census); nStatus != EXIT_DONE)
-            return nStatus;
-        if (census.nPopulation == 0) {
-            ReportError("the colony died out in generation " + std::to_string(nDone) + " of "
-                + std::to_string(settings.nSteps) + "; the run stopped there");
-            break;
-        }
-    }
 
     std::ostringstream text;
     WriteColony(*pGrid, text);

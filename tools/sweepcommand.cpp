@@ -35,21 +35,6 @@ struct SweepSettings
     std::string sOutput;
 };
 
-// Takes a flag (an option without a value) out of the arguments before "--".
-bool ExtractFlag(std::vector<std::string> &args, const std::string &sFlag)
-{
-    bool bFound = false;
-    for (auto it = args.begin(); it != args.end() && *it != "--";) {
-        if (*it == sFlag) {
-            it = args.erase(it);
-            bFound = true;
-        } else {
-            ++it;
-        }
-    }
-    return bFound;
-}
-
 std::string Trimmed(std::string_view sText)
 {
     const std::size_t nFirst = sText.find_first_not_of(" \t\r\n\v\f");
@@ -148,7 +133,7 @@ int ParseShard(const std::string &sText, std::uint64_t &nShard, std::uint64_t &n
 }
 
 // Returns EXIT_DONE or the status of the error already reported.
-int ParseSweepSettings(const CommandLine &line, bool bAllRules, SweepSettings &settings)
+int ParseSweepSettings(const CommandLine &line, SweepSettings &settings)
 {
     int nPlane = PLANE_3D;
     // Read first, whatever the order: it sets the neighbourhood the rules are checked against.
@@ -159,6 +144,7 @@ int ParseSweepSettings(const CommandLine &line, bool bAllRules, SweepSettings &s
 
     const std::string *pRules = line.Find("--rules");
     const std::string *pRulesFile = line.Find("--rules-file");
+    const bool bAllRules = line.Has("--all-rules");
     if ((pRules != nullptr) + (pRulesFile != nullptr) + bAllRules != 1)
         return ReportUsageError(
             COMMAND, "give exactly one of '--rules', '--rules-file' and '--all-rules'");
@@ -390,23 +376,21 @@ rule refused, with its line in a rules file; a bad range, shard or option).
         stdout);
 }
 
-int SweepCommand(const std::vector<std::string> &argsGiven)
+int SweepCommand(const std::vector<std::string> &args)
 {
-    std::vector<std::string> args = argsGiven;
-    const bool bAllRules = ExtractFlag(args, "--all-rules");
     CommandLine line;
     std::string sError;
     if (!ParseCommandLine(args,
             { "--rules", "--rules-file", "--plane", "--colony", "--density", "--seeds", "--steps",
                 "--jobs", "--shard" },
-            line, sError))
+            line, sError, { "--all-rules" }))
         return ReportUsageError(COMMAND, sError);
     if (line.bHelp) {
         PrintSweepHelp();
         return EXIT_DONE;
     }
     SweepSettings settings;
-    if (const int nStatus = ParseSweepSettings(line, bAllRules, settings); nStatus != EXIT_DONE)
+    if (const int nStatus = ParseSweepSettings(line, settings); nStatus != EXIT_DONE)
         return nStatus;
 
     CSweepPlan plan;
