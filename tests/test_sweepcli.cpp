@@ -1,8 +1,13 @@
 #include "clifixture.h"
+#include "planename.h"
+#include "rulenotation.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <regex>
 #include <string>
+#include <vector>
 
 // zorvex3d-cli sweep: its options, its files and its output whatever the threads or shards.
 
@@ -152,6 +157,99 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliSweepFile,
     });
 
 // ---- Output ----------------------------------------------------------------------------------
+
+std::vector<std::string> Lines(const std::string &sText)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(sText);
+    for (std::string sLine; std::getline(in, sLine);)
+        lines.push_back(sLine);
+    return lines;
+}
+
+// The row a job must have, made from what 'run --until-settled' says of the same rule on the same
+// start colony: its message on standard error and the last row of its census.
+std::string RowFromRun(const CliRun &run, const std::string &sCensus, std::uint64_t nJob,
+    const std::string &sRule, int nPlane, const std::optional<std::uint64_t> &seed, int nSteps)
+{
+    RuleSettings rules;
+    std::string sReason;
+    EXPECT_TRUE(ParseRuleText(sRule, nPlane, rules, sReason)) << sReason;
+    std::string sLast;
+    for (const std::string &sLine : Lines(sCensus))
+        if (!sLine.empty() && sLine[0] != '#')
+            sLast = sLine;
+    // step,population,youngest,oldest,births,deaths: the three census figures in the middle.
+    const std::size_t nFirst = sLast.find(',');
+    const std::size_t nAfter
+        = sLast.find(',', sLast.find(',', sLast.find(',', nFirst + 1) + 1) + 1);
+    const std::string sFigures = sLast.substr(nFirst + 1, nAfter - nFirst - 1);
+
+    std::string sFate = "running," + std::to_string(nSteps) + ",,,,";
+    std::smatch match;
+    if (std::regex_search(run.sErr, match,
+            std::regex(
+                R"(settled at step (\d+): period (\d+), displacement \((-?\d+), (-?\d+), (-?\d+)\))"))) {
+        const bool bMoved = match[3] != "0" || match[4] != "0" || match[5] != "0";
+        sFate = std::string(bMoved        ? "moving"
+                        : match[2] == "1" ? "still"
+                                          : "oscillating")
+            + "," + match[1].str() + "," + match[2].str() + "," + match[3].str() + ","
+            + match[4].str() + "," + match[5].str();
+    } else if (std::regex_search(run.sErr, match, std::regex(R"(died out in generation (\d+))"))) {
+        sFate = "extinct," + match[1].str() + ",,,,";
+    }
+    const std::string sText = sRule.find(',') == std::string::npos ? sRule : "\"" + sRule + "\"";
+    return std::to_string(nJob) + "," + sText + "," + std::to_string(rules.nBirth) + ","
+        + std::to_string(rules.nDeathLow) + "," + std::to_string(rules.nDeathHigh) + ","
+        + PlaneName(nPlane) + "," + (seed ? std::to_string(*seed) : "") + "," + sFate + ","
+        + sFigures;
+}
+
+// Rules and soups chosen so that every fate shows: 4555 and 5766 let the thin soups die or
+// oscillate, B/S0-26 keeps every cell and is still at once, B3/S23 keeps growing; on the glider
+// 4,5,5,5 is moving and B9/S4-11 dies.
+TEST_F(CliSweep, EveryRowIsWhatRunUntilSettledSaysOfItsJob)
+{
+    const std::vector<std::string> soupRules = { "4555", "5766", "B/S0-26", "B3/S23" };
+    const CliRun soups = Run("sweep --rules '4555 5766;B/S0-26 B3/S23' --density 0.02 --seeds 1..2 "
+                             "--steps 30 soups.csv");
+    ASSERT_EQ(soups.nExit, 0) << soups.sErr;
+    std::string sExpected = HEADER;
+    for (std::uint64_t nJob = 0; nJob < 8; ++nJob) {
+        const std::uint64_t nSeed = 1 + nJob % 2;
+        const std::string &sRule = soupRules[nJob / 2];
+        ASSERT_EQ(
+            Run("random --density 0.02 --seed " + std::to_string(nSeed) + " start.zor").nExit, 0);
+        const CliRun run = Run("run --rule '" + sRule
+            + "' --until-settled --steps 30 --census c.csv "
+              "start.zor end.zor");
+        ASSERT_EQ(run.nExit, 0) << run.sErr;
+        sExpected += RowFromRun(run, Get("c.csv"), nJob, sRule, PLANE_3D, nSeed, 30) + "\n";
+    }
+    EXPECT_EQ(Get("soups.csv"), sExpected);
+    for (const char *pFate : { ",extinct,", ",still,", ",oscillating,", ",running," })
+        EXPECT_NE(sExpected.find(pFate), std::string::npos) << pFate << " among the fates";
+
+    const std::string sGlider = ShellQuoted(std::string(ZORVEX_COLONIES) + "/glider-4555.zor");
+    const CliRun glider
+        = Run("sweep --rules '4,5,5,5;B9/S4-11' --colony " + sGlider + " --steps 30 -");
+    ASSERT_EQ(glider.nExit, 0) << glider.sErr;
+    sExpected = HEADER;
+    const std::vector<std::string> gliderRules = { "4,5,5,5", "B9/S4-11" };
+    for (std::uint64_t nJob = 0; nJob < 2; ++nJob) {
+        const CliRun run = Run("run --rule '" + gliderRules[nJob]
+            + "' --until-settled --steps 30 "
+              "--census c.csv "
+            + sGlider + " end.zor");
+        ASSERT_EQ(run.nExit, 0) << run.sErr;
+        sExpected
+            += RowFromRun(run, Get("c.csv"), nJob, gliderRules[nJob], PLANE_3D, std::nullopt, 30)
+            + "\n";
+    }
+    EXPECT_EQ(glider.sOut, sExpected);
+    EXPECT_NE(sExpected.find(",moving,"), std::string::npos);
+}
 
 TEST_F(CliSweep, OneThreadSeveralAndMergedShardsWriteTheSameBytes)
 {
