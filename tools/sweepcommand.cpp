@@ -75,6 +75,32 @@ int ParseRuleList(const std::string &sList, int nPlane, std::vector<SweepRule> &
     return EXIT_DONE;
 }
 
+// A longer line is no rule, and an endless one (/dev/zero) must not fill the memory.
+constexpr std::size_t MAX_RULE_LINE = 4096;
+
+// The next line without its line break; false at the end of the text. A line longer than
+// MAX_RULE_LINE is cut there, with bTooLong set.
+bool ReadRuleLine(std::istream &in, std::string &sLine, bool &bTooLong)
+{
+    sLine.clear();
+    bTooLong = false;
+    std::streambuf *pBuffer = in.rdbuf();
+    for (;;) {
+        const int c = pBuffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return !sLine.empty();
+        }
+        if (c == '\n')
+            return true;
+        if (sLine.size() == MAX_RULE_LINE) {
+            bTooLong = true;
+            return true;
+        }
+        sLine += static_cast<char>(c);
+    }
+}
+
 // One rule a line; '#' starts a comment that runs to the end of the line. Returns EXIT_DONE, or
 // EXIT_FILE_ERROR or EXIT_USAGE, reported.
 int ReadRulesFile(const std::string &sPath, int nPlane, std::vector<SweepRule> &rules)
@@ -83,15 +109,17 @@ int ReadRulesFile(const std::string &sPath, int nPlane, std::vector<SweepRule> &
     std::istream *pIn = OpenInput(sPath, file);
     if (!pIn)
         return EXIT_FILE_ERROR;
-    const std::string sPlace = sPath == "-" ? "-" : sPath;
     std::string sLine;
-    for (int nLine = 1; std::getline(*pIn, sLine); ++nLine) {
+    bool bTooLong = false;
+    for (std::uint64_t nLine = 1; ReadRuleLine(*pIn, sLine, bTooLong); ++nLine) {
+        const std::string sWhere = "--rules-file " + sPath + ":" + std::to_string(nLine);
+        if (bTooLong)
+            return ReportUsageError(COMMAND,
+                sWhere + ": the line is longer than " + std::to_string(MAX_RULE_LINE) + " bytes");
         const std::string sRule = Trimmed(std::string_view(sLine).substr(0, sLine.find('#')));
         if (sRule.empty())
             continue;
-        if (const int nStatus
-            = AddRule(sRule, "--rules-file " + sPlace + ":" + std::to_string(nLine), nPlane, rules);
-            nStatus != EXIT_DONE)
+        if (const int nStatus = AddRule(sRule, sWhere, nPlane, rules); nStatus != EXIT_DONE)
             return nStatus;
     }
     if (pIn->bad()) {
