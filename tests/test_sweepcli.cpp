@@ -24,139 +24,107 @@ class CliSweep : public Cli
 {
 };
 
-// ---- Usage errors --------------------------------------------------------------------------
+// ---- Refusals: bad usage (exit 2) and files that cannot be read or written (exit 1) ----------
 
-struct SweepUsageCase
+struct SweepRefusal
 {
+    int nExit;
     const char *pName;
     const char *pArgs; // after "sweep"
     const char *pMessage;
 };
 
-void PrintTo(const SweepUsageCase &c, std::ostream *os)
+void PrintTo(const SweepRefusal &c, std::ostream *os)
 {
     *os << c.pArgs;
 }
 
-class CliSweepUsage : public CliSweep, public testing::WithParamInterface<SweepUsageCase>
+class CliSweepRefusal : public CliSweep, public testing::WithParamInterface<SweepRefusal>
 {
 };
 
-// The work directory holds rules.txt with a bad rule on line 4 and only-comments.txt.
-TEST_P(CliSweepUsage, NamesTheProblemAndExitsTwo)
+// The work directory holds rules.txt with a bad rule on line 5, comments.txt without a rule, a
+// colony and an existing out.csv. Nothing of it changes, and no temporary file is left.
+TEST_P(CliSweepRefusal, NamesTheProblemAndLeavesEveryFileAsItWas)
 {
     Put("rules.txt", "# three rules\n4555\n\n  B3/S23   # Conway's, in a plane\nB3/S2x\n");
     Put("comments.txt", "# nothing\n\n   # else\n");
     Put("c.zor", "1 1 1 1 0 555");
+    Put("out.csv", "keep me");
     const auto before = Snapshot();
     const CliRun run = Run(std::string("sweep ") + GetParam().pArgs);
-    EXPECT_EQ(run.nExit, 2);
+    EXPECT_EQ(run.nExit, GetParam().nExit);
     EXPECT_NE(run.sErr.find(GetParam().pMessage), std::string::npos) << run.sErr;
     EXPECT_EQ(run.sOut, "");
     EXPECT_EQ(Snapshot(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CliSweepUsage,
-    testing::Values(
-        SweepUsageCase { "NoRules", "--density 0.1 --seeds 1 out.csv", "exactly one of '--rules'" },
-        SweepUsageCase {
-            "TwoRuleSources", "--rules 4555 --all-rules --colony c.zor out.csv", "exactly one of" },
-        SweepUsageCase { "NoStart", "--rules 4555 out.csv", "exactly one of '--colony'" },
-        SweepUsageCase { "ColonyAndDensity", "--rules 4555 --colony c.zor --density 0.1 out.csv",
+INSTANTIATE_TEST_SUITE_P(Cases, CliSweepRefusal,
+    testing::Values(SweepRefusal { 2, "NoRules", "--density 0.1 --seeds 1 out.csv",
+                        "exactly one of '--rules'" },
+        SweepRefusal { 2, "TwoRuleSources", "--rules 4555 --all-rules --colony c.zor out.csv",
+            "exactly one of" },
+        SweepRefusal { 2, "NoStart", "--rules 4555 out.csv", "exactly one of '--colony'" },
+        SweepRefusal { 2, "ColonyAndDensity", "--rules 4555 --colony c.zor --density 0.1 out.csv",
             "exactly one of '--colony'" },
-        SweepUsageCase {
-            "DensityWithoutSeeds", "--rules 4555 --density 0.1 out.csv", "needs '--seeds A..B'" },
-        SweepUsageCase { "SeedsWithColony", "--rules 4555 --colony c.zor --seeds 1..2 out.csv",
+        SweepRefusal { 2, "DensityWithoutSeeds", "--rules 4555 --density 0.1 out.csv",
+            "needs '--seeds A..B'" },
+        SweepRefusal { 2, "SeedsWithColony", "--rules 4555 --colony c.zor --seeds 1..2 out.csv",
             "'--seeds' goes with '--density'" },
-        SweepUsageCase { "RefusedInList", "--rules '4555;B3/S2x' --colony c.zor out.csv",
+        SweepRefusal { 2, "RefusedInList", "--rules '4555;B3/S2x' --colony c.zor out.csv",
             "--rules: rule 'B3/S2x' refused" },
         // The plane comes after the rules and still sets the neighbourhood they are read for.
-        SweepUsageCase { "CountAboveThePlane", "--rules B9/S23 --colony c.zor --plane xy out.csv",
+        SweepRefusal { 2, "CountAboveThePlane", "--rules B9/S23 --colony c.zor --plane xy out.csv",
             "rule 'B9/S23' refused" },
-        SweepUsageCase { "RefusedInFile", "--rules-file rules.txt --colony c.zor out.csv",
+        SweepRefusal { 2, "RefusedInFile", "--rules-file rules.txt --colony c.zor out.csv",
             "--rules-file rules.txt:5: rule 'B3/S2x' refused" },
-        SweepUsageCase { "EndlessLine", "--rules-file /dev/zero --colony c.zor out.csv",
+        SweepRefusal { 2, "EndlessLine", "--rules-file /dev/zero --colony c.zor out.csv",
             "--rules-file /dev/zero:1: the line is longer than 4096 bytes" },
-        SweepUsageCase { "EmptyList", "--rules ' ; ;' --colony c.zor out.csv", "no rule given" },
-        SweepUsageCase { "FileWithoutRules", "--rules-file comments.txt --colony c.zor out.csv",
+        SweepRefusal { 2, "EmptyList", "--rules ' ; ;' --colony c.zor out.csv", "no rule given" },
+        SweepRefusal { 2, "FileWithoutRules", "--rules-file comments.txt --colony c.zor out.csv",
             "the file holds no rule" },
-        SweepUsageCase { "SeedsReversed", "--rules 4555 --density 0.1 --seeds 5..3 out.csv",
+        SweepRefusal { 2, "SeedsReversed", "--rules 4555 --density 0.1 --seeds 5..3 out.csv",
             "--seeds: '5..3' is an empty range" },
-        SweepUsageCase { "SeedsNotNumbers", "--rules 4555 --density 0.1 --seeds 1..x out.csv",
+        SweepRefusal { 2, "SeedsNotNumbers", "--rules 4555 --density 0.1 --seeds 1..x out.csv",
             "--seeds: '1..x' is not a seed" },
-        SweepUsageCase { "SeedsNegative", "--rules 4555 --density 0.1 --seeds -1..3 out.csv",
+        SweepRefusal { 2, "SeedsNegative", "--rules 4555 --density 0.1 --seeds -1..3 out.csv",
             "--seeds: '-1..3'" },
-        SweepUsageCase { "TooManyJobs",
+        SweepRefusal { 2, "TooManyJobs",
             "--rules '4555 5766' --density 0.1 --seeds 0..18446744073709551615 out.csv",
             "more than 2^62 jobs" },
-        SweepUsageCase { "DensityAboveOne", "--rules 4555 --density 2 --seeds 1 out.csv",
+        SweepRefusal { 2, "DensityAboveOne", "--rules 4555 --density 2 --seeds 1 out.csv",
             "--density: '2' is out of range" },
-        SweepUsageCase { "ShardBeyondCount", "--rules 4555 --colony c.zor --shard 3/3 out.csv",
+        SweepRefusal { 2, "ShardBeyondCount", "--rules 4555 --colony c.zor --shard 3/3 out.csv",
             "--shard: '3/3'" },
-        SweepUsageCase {
-            "ShardOfNone", "--rules 4555 --colony c.zor --shard 0/0 out.csv", "--shard: '0/0'" },
-        SweepUsageCase { "ShardWithoutSlash", "--rules 4555 --colony c.zor --shard 2 out.csv",
+        SweepRefusal {
+            2, "ShardOfNone", "--rules 4555 --colony c.zor --shard 0/0 out.csv", "--shard: '0/0'" },
+        SweepRefusal { 2, "ShardWithoutSlash", "--rules 4555 --colony c.zor --shard 2 out.csv",
             "is not of the form I/N" },
-        SweepUsageCase {
-            "NoThreads", "--rules 4555 --colony c.zor --jobs 0 out.csv", "--jobs: '0' is out of" },
-        SweepUsageCase {
-            "TooManyThreads", "--rules 4555 --colony c.zor --jobs 1025 out.csv", "(1 to 1024)" },
-        SweepUsageCase { "StepsNegative", "--rules 4555 --colony c.zor --steps -1 out.csv",
+        SweepRefusal { 2, "NoThreads", "--rules 4555 --colony c.zor --jobs 0 out.csv",
+            "--jobs: '0' is out of" },
+        SweepRefusal {
+            2, "TooManyThreads", "--rules 4555 --colony c.zor --jobs 1025 out.csv", "(1 to 1024)" },
+        SweepRefusal { 2, "StepsNegative", "--rules 4555 --colony c.zor --steps -1 out.csv",
             "--steps: '-1' is out of range" },
-        SweepUsageCase { "NoOutput", "--rules 4555 --colony c.zor", "got 0" },
-        SweepUsageCase {
-            "BothFromStandardInput", "--rules-file - --colony - out.csv", "both come from" },
-        SweepUsageCase {
-            "OutputIsTheColony", "--rules 4555 --colony c.zor ./c.zor", "are the same file" },
-        SweepUsageCase {
-            "UnknownOption", "--rule 4555 --colony c.zor out.csv", "unknown option '--rule'" }),
-    [](const testing::TestParamInfo<SweepUsageCase> &info) {
-        return std::string(info.param.pName);
-    });
-
-// ---- Files -----------------------------------------------------------------------------------
-
-struct SweepFileCase
-{
-    const char *pName;
-    const char *pArgs;
-    const char *pMessage;
-};
-
-void PrintTo(const SweepFileCase &c, std::ostream *os)
-{
-    *os << c.pArgs;
-}
-
-class CliSweepFile : public CliSweep, public testing::WithParamInterface<SweepFileCase>
-{
-};
-
-TEST_P(CliSweepFile, ExitsOneAndLeavesEveryFileAsItWas)
-{
-    Put("c.zor", "1 1 1 1 0 555");
-    Put("out.csv", "keep me");
-    const auto before = Snapshot();
-    const CliRun run = Run(std::string("sweep ") + GetParam().pArgs);
-    EXPECT_EQ(run.nExit, 1);
-    EXPECT_NE(run.sErr.find(GetParam().pMessage), std::string::npos) << run.sErr;
-    EXPECT_EQ(Snapshot(), before) << "targets untouched, no temporary file left";
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, CliSweepFile,
-    testing::Values(SweepFileCase { "RulesFileMissing",
-                        "--rules-file none.txt --colony c.zor out.csv", "cannot open 'none.txt'" },
-        SweepFileCase {
-            "RulesFileIsAFolder", "--rules-file . --colony c.zor out.csv", "cannot open '.'" },
-        SweepFileCase {
-            "ColonyMissing", "--rules 4555 --colony none.zor out.csv", "cannot open 'none.zor'" },
-        SweepFileCase { "OutputFolderMissing", "--rules 4555 --colony c.zor nodir/out.csv",
+        SweepRefusal { 2, "NoOutput", "--rules 4555 --colony c.zor", "got 0" },
+        SweepRefusal {
+            2, "BothFromStandardInput", "--rules-file - --colony - out.csv", "both come from" },
+        SweepRefusal {
+            2, "OutputIsTheColony", "--rules 4555 --colony c.zor ./c.zor", "are the same file" },
+        SweepRefusal {
+            2, "UnknownOption", "--rule 4555 --colony c.zor out.csv", "unknown option '--rule'" },
+        SweepRefusal { 1, "RulesFileMissing", "--rules-file none.txt --colony c.zor out.csv",
+            "cannot open 'none.txt'" },
+        SweepRefusal {
+            1, "RulesFileIsAFolder", "--rules-file . --colony c.zor out.csv", "cannot open '.'" },
+        SweepRefusal { 1, "ColonyMissing", "--rules 4555 --colony none.zor out.csv",
+            "cannot open 'none.zor'" },
+        SweepRefusal { 1, "OutputFolderMissing", "--rules 4555 --colony c.zor nodir/out.csv",
             "cannot write 'nodir/out.csv'" },
-        SweepFileCase { "StandardOutputFull", "--rules 4555 --colony c.zor --steps 1 - >/dev/full",
+        SweepRefusal { 1, "StandardOutputFull",
+            "--rules 4555 --colony c.zor --steps 1 - >/dev/full",
             "cannot write to standard output" }),
-    [](const testing::TestParamInfo<SweepFileCase> &info) {
-        return std::string(info.param.pName);
-    });
+    [](const testing::TestParamInfo<SweepRefusal> &info) { return std::string(info.param.pName); });
 
 // ---- Output ----------------------------------------------------------------------------------
 
