@@ -57,12 +57,12 @@ int AddRule(
     return EXIT_DONE;
 }
 
-// Rules separated by spaces or semicolons; commas belong to the rule forms.
+// Rules separated by white space or semicolons; commas belong to the rule forms.
 int ParseRuleList(const std::string &sList, int nPlane, std::vector<SweepRule> &rules)
 {
     std::size_t nStart = 0;
     while (nStart <= sList.size()) {
-        std::size_t nEnd = sList.find_first_of(" \t;", nStart);
+        std::size_t nEnd = sList.find_first_of(" \t\r\n\v\f;", nStart);
         if (nEnd == std::string::npos)
             nEnd = sList.size();
         if (nEnd > nStart)
