@@ -2,9 +2,12 @@
 
 #include "apptitle.h"
 #include "arrowspin.h"
+#include "dialogplacement.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -148,6 +151,9 @@ CColonyDialog::CColonyDialog(QWidget *parent, GridAllocator pAllocate)
         combo.x(), combo.y(), combo.width(), m_comboProjection->sizeHint().height());
     connect(m_comboProjection, &QComboBox::currentIndexChanged, this,
         &CColonyDialog::OnProjectionChanged);
+    // Typed text must not choose an item, in the closed box nor in the dropped list.
+    m_comboProjection->installEventFilter(this);
+    m_comboProjection->view()->installEventFilter(this);
     addLabel(TEXT_PROJECTION, Qt::AlignLeft, ControlRect(333, 135, 86, 10));
 
     pOk->setFocus();
@@ -182,6 +188,8 @@ void CColonyDialog::showEvent(QShowEvent *pEvent)
 {
     if (!m_bInitialized)
         OnInitDialog();
+    if (!pEvent->spontaneous())
+        PlaceOnOwner(*this);
     QDialog::showEvent(pEvent);
 }
 
@@ -251,6 +259,22 @@ void CColonyDialog::OnPasteLayer()
         for (int r = 0; r < GRID_SIDE; ++r)
             MappedCell(c, r).nState = m_nLayerBuffer[c][r];
     update(BoardRect());
+}
+
+// The box stands for a field that takes typed text and reads none of it: a printable key changes
+// nothing, nor do Home and End, which would only move the caret there. The arrow keys, F4 and the
+// mouse choose as they always do.
+bool CColonyDialog::eventFilter(QObject *pObject, QEvent *pEvent)
+{
+    if (pEvent->type() != QEvent::KeyPress
+        || (pObject != m_comboProjection && pObject != m_comboProjection->view()))
+        return QDialog::eventFilter(pObject, pEvent);
+    const auto *pKey = static_cast<QKeyEvent *>(pEvent);
+    const QString text = pKey->text();
+    const bool bTyped = !text.isEmpty() && text.at(0).isPrint();
+    const bool bCaretKey = pObject == m_comboProjection
+        && (pKey->key() == Qt::Key_Home || pKey->key() == Qt::Key_End);
+    return bTyped || bCaretKey;
 }
 
 void CColonyDialog::paintEvent(QPaintEvent *)

@@ -2,6 +2,7 @@
 
 #include "apptitle.h"
 #include "closeupcombobox.h"
+#include "dialogplacement.h"
 #include "dialogunits.h"
 
 #include <QCheckBox>
@@ -167,8 +168,10 @@ CParametersDialog::CParametersDialog(QWidget *parent)
 // Each showing starts from the members, as the caller filled them.
 void CParametersDialog::showEvent(QShowEvent *pEvent)
 {
-    if (!pEvent->spontaneous())
+    if (!pEvent->spontaneous()) {
         OnInitDialog();
+        PlaceOnOwner(*this);
+    }
     QDialog::showEvent(pEvent);
 }
 
@@ -190,8 +193,22 @@ void CParametersDialog::OnInitDialog()
 
 // A slider's position becomes its member only when the mouse lets go of it, after a drag or a
 // click on its track. Keys and the wheel move it without that: its number and member stay.
+// Only the left button moves a slider, as on the trackbar the dialog was made with: Qt's styles
+// let the middle button jump it, which would leave the number behind.
 bool CParametersDialog::eventFilter(QObject *pObject, QEvent *pEvent)
 {
+    const bool bSlider
+        = pObject == m_sliderBirth || pObject == m_sliderLow || pObject == m_sliderHigh;
+    switch (pEvent->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+        if (bSlider && static_cast<QMouseEvent *>(pEvent)->button() != Qt::LeftButton)
+            return true;
+        break;
+    default:
+        break;
+    }
     if (pEvent->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(pEvent)->button() == Qt::LeftButton) {
         if (pObject == m_sliderBirth)
