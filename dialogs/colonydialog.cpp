@@ -151,7 +151,6 @@ CColonyDialog::CColonyDialog(QWidget *parent, GridAllocator pAllocate)
         combo.x(), combo.y(), combo.width(), m_comboProjection->sizeHint().height());
     connect(m_comboProjection, &QComboBox::currentIndexChanged, this,
         &CColonyDialog::OnProjectionChanged);
-    // Typed text must not choose an item, in the closed box nor in the dropped list.
     m_comboProjection->installEventFilter(this);
     m_comboProjection->view()->installEventFilter(this);
     addLabel(TEXT_PROJECTION, Qt::AlignLeft, ControlRect(333, 135, 86, 10));
@@ -261,20 +260,16 @@ void CColonyDialog::OnPasteLayer()
     update(BoardRect());
 }
 
-// The box stands for a field that takes typed text and reads none of it: a printable key changes
-// nothing, nor do Home and End, which would only move the caret there. The arrow keys, F4 and the
-// mouse choose as they always do.
+// The box stands for a field that takes typed text and reads none of it: a printable key chooses
+// nothing, in the closed box nor in the dropped list. The arrow keys and the mouse choose as usual.
 bool CColonyDialog::eventFilter(QObject *pObject, QEvent *pEvent)
 {
-    if (pEvent->type() != QEvent::KeyPress
-        || (pObject != m_comboProjection && pObject != m_comboProjection->view()))
-        return QDialog::eventFilter(pObject, pEvent);
-    const auto *pKey = static_cast<QKeyEvent *>(pEvent);
-    const QString text = pKey->text();
-    const bool bTyped = !text.isEmpty() && text.at(0).isPrint();
-    const bool bCaretKey = pObject == m_comboProjection
-        && (pKey->key() == Qt::Key_Home || pKey->key() == Qt::Key_End);
-    return bTyped || bCaretKey;
+    if (pEvent->type() == QEvent::KeyPress
+        && (pObject == m_comboProjection || pObject == m_comboProjection->view())) {
+        const QString text = static_cast<QKeyEvent *>(pEvent)->text();
+        return !text.isEmpty() && text.at(0).isPrint();
+    }
+    return QDialog::eventFilter(pObject, pEvent);
 }
 
 void CColonyDialog::paintEvent(QPaintEvent *)
