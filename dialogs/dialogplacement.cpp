@@ -20,8 +20,8 @@ QMargins FrameMargins(const QWidget &window)
 
 QWidget *Owner(const QWidget &dialog)
 {
-    QWidget *pOwner = dialog.parentWidget() ? dialog.parentWidget()->window()
-                                            : QApplication::activeWindow();
+    QWidget *pOwner
+        = dialog.parentWidget() ? dialog.parentWidget()->window() : QApplication::activeWindow();
     return pOwner && pOwner != &dialog && pOwner->isVisible() ? pOwner : nullptr;
 }
 

@@ -784,8 +784,8 @@ void TestColonyDialog::typedTextChoosesNoProjection()
     // Through the window, as the keyboard sends them: "О" starts every item's text.
     auto type = [](QWindow *pWindow, const QString &text) {
         for (const QChar c : text)
-            QTest::sendKeyEvent(QTest::Click, pWindow, Qt::Key(c.toUpper().unicode()), QString(c),
-                Qt::NoModifier);
+            QTest::sendKeyEvent(
+                QTest::Click, pWindow, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
     };
     auto shows = [&](int nProjection) {
         return pCombo->currentIndex() == nProjection && dlg.m_nProjection == nProjection;

@@ -574,8 +574,8 @@ void tst_ParametersDialog::onlyTheLeftButtonMovesASlider()
             const int nBefore = pSlider->value();
             const QRect groove = SliderPart(*pSlider, QStyle::SC_SliderGroove);
             if (drag) {
-                const QPoint from = pSlider->mapTo(
-                    &dlg, SliderPart(*pSlider, QStyle::SC_SliderHandle).center());
+                const QPoint from
+                    = pSlider->mapTo(&dlg, SliderPart(*pSlider, QStyle::SC_SliderHandle).center());
                 QTest::mousePress(pWindow, eButton, {}, from);
                 for (int i = 1; i <= 4; ++i)
                     QTest::mouseMove(pWindow, from + QPoint(groove.width() * i / 8, 0));

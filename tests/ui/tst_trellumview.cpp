@@ -4,12 +4,12 @@
 #include "uitestsupport.h"
 
 #include <QFile>
-#include <QtMath>
 #include <QFileDialog>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QtMath>
 
 #include <sys/resource.h>
 
@@ -237,9 +237,9 @@ void tst_TrellumView::cellLandsWhereTheProjectionPutsIt_data()
         1 } << QList<double> { 0, 90, 1, 0, 0 } << QPointF(-243, 243) << QRgb(0x00FF00);
     // (240, -243, 2) turned about X to (240, -2, -243), then about Y to (-243, -2, -240); the
     // other way round it would land at (2, 240).
-    QTest::newRow("turned about X, then about Y") << QList<int> { 69, 0, 35, 0, 1 }
-                                                  << QList<double> { 90, 90, 1, 0, 0 }
-                                                  << QPointF(-243, -2) << QRgb(0x00FF00);
+    QTest::newRow("turned about X, then about Y")
+        << QList<int> { 69, 0, 35, 0, 1 } << QList<double> { 90, 90, 1, 0, 0 } << QPointF(-243, -2)
+        << QRgb(0x00FF00);
     QTest::newRow("shifted along its own axes, then scaled")
         << QList<int> { 35, 35, 35, 0, 1 } << QList<double> { 0, 0, 2, 10, -20 } << QPointF(24, -36)
         << QRgb(0x00FF00);
@@ -253,8 +253,8 @@ void tst_TrellumView::cellLandsWhereTheProjectionPutsIt_data()
         << QPointF(26.598, -27) << QRgb(0x00FF9C);
     // Turned half round, the cell at z = 0 is the nearer one although it is drawn first.
     QTest::newRow("the nearer of two cells hides the other")
-        << QList<int> { 35, 35, 0, 0, 1, 35, 35, 69, 15, 1 }
-        << QList<double> { 180, 0, 1, 0, 0 } << QPointF(-2, 2) << QRgb(0x00FF00);
+        << QList<int> { 35, 35, 0, 0, 1, 35, 35, 69, 15, 1 } << QList<double> { 180, 0, 1, 0, 0 }
+        << QPointF(-2, 2) << QRgb(0x00FF00);
 }
 
 void tst_TrellumView::cellLandsWhereTheProjectionPutsIt()
@@ -346,7 +346,8 @@ void tst_TrellumView::pointsAreSquareOrRound()
     const QRgb corner = PixelAt(image, centre + QPointF(0.5 - nHalf, 0.5 - nHalf));
     if (smooth) {
         // A disc of radius 5 covers about 79 of the 100 pixels; the corners stay dark.
-        QVERIFY2(nFull > nSquare / 2 && nFull < nSquare * 9 / 10, qPrintable(QString::number(nFull)));
+        QVERIFY2(
+            nFull > nSquare / 2 && nFull < nSquare * 9 / 10, qPrintable(QString::number(nFull)));
         QVERIFY(qGreen(corner) < 128);
     } else {
         QCOMPARE(nFull, nSquare);
