@@ -55,7 +55,8 @@ public:
     {
         if (pEvent->type() == QEvent::Paint) {
             pObject->removeEventFilter(this);
-            // After this paint: the frame's extents arrive with the mapping, just before it.
+            // The first paint follows the mapping, by which time the window manager has said
+            // how thick its frame is; the geometry is read once this paint is done.
             QTimer::singleShot(0, this, [this] {
                 auto *pDialog = static_cast<QWidget *>(parent());
                 const QMargins frame = FrameMargins(*pDialog);

@@ -192,30 +192,26 @@ void CParametersDialog::OnInitDialog()
 }
 
 // A slider's position becomes its member only when the mouse lets go of it, after a drag or a
-// click on its track. Keys and the wheel move it without that: its number and member stay.
-// Only the left button moves a slider, as on the trackbar the dialog was made with: Qt's styles
-// let the middle button jump it, which would leave the number behind.
+// click on its track. Keys and the wheel move it without that: its number and member stay. Only
+// the left button moves a slider, as on the trackbar the dialog was made for; Qt's styles would let
+// the middle button jump it and leave its number behind.
 bool CParametersDialog::eventFilter(QObject *pObject, QEvent *pEvent)
 {
+    const QEvent::Type eType = pEvent->type();
     const bool bSlider
         = pObject == m_sliderBirth || pObject == m_sliderLow || pObject == m_sliderHigh;
-    switch (pEvent->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseButtonRelease:
-        if (bSlider && static_cast<QMouseEvent *>(pEvent)->button() != Qt::LeftButton)
-            return true;
-        break;
-    default:
-        break;
-    }
-    if (pEvent->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(pEvent)->button() == Qt::LeftButton) {
+    if (!bSlider
+        || (eType != QEvent::MouseButtonPress && eType != QEvent::MouseButtonDblClick
+            && eType != QEvent::MouseButtonRelease))
+        return QDialog::eventFilter(pObject, pEvent);
+    if (static_cast<QMouseEvent *>(pEvent)->button() != Qt::LeftButton)
+        return true;
+    if (eType == QEvent::MouseButtonRelease) {
         if (pObject == m_sliderBirth)
             OnBirthReleased();
         else if (pObject == m_sliderLow)
             OnLowReleased();
-        else if (pObject == m_sliderHigh)
+        else
             OnHighReleased();
     }
     return QDialog::eventFilter(pObject, pEvent);
