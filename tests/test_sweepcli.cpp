@@ -24,6 +24,19 @@ class CliSweep : public Cli
 {
 };
 
+TEST_F(CliSweep, HelpShowsAWorkedSweepAndTheMergeOfShards)
+{
+    for (const char *pArgs : { "sweep --help", "help sweep", "sweep --rules x -h" }) {
+        const CliRun run = Run(pArgs);
+        EXPECT_EQ(run.nExit, 0) << pArgs;
+        EXPECT_EQ(run.sErr, "");
+        for (const std::string sShows : { "Usage: zorvex3d-cli sweep", "--all-rules",
+                 "job,rule,birth,death_low,death_high,plane,seed,fate", "--shard $i/3 part$i.csv",
+                 "(head -n 1 part0.csv; tail -q -n +2 part*.csv | sort -t, -k1,1n)" })
+            EXPECT_NE(run.sOut.find(sShows), std::string::npos) << pArgs << ": " << sShows;
+    }
+}
+
 // ---- Refusals: bad usage (exit 2) and files that cannot be read or written (exit 1) ----------
 
 struct SweepRefusal

@@ -384,7 +384,8 @@ youngest and oldest are the census of the last generation.
 
 Each row is written as soon as every earlier one is. A file OUTPUT is written
 beside the target and put in its place when the sweep ends, so its folder must
-be writable.
+be writable. To watch a long sweep, or to keep its rows should it be stopped,
+send them to standard output: 'zorvex3d-cli sweep ... - | tee sweep.csv'.
 
 On a terminal, standard error shows the jobs done, the jobs per second and the
 time left; at the end it gives the count of jobs by fate.
