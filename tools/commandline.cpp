@@ -144,6 +144,20 @@ NumberParse ParseUnitFraction(std::string_view sText, double &dValue)
     return NumberParse::Ok;
 }
 
+int ParseDensity(std::string_view sCommand, const std::string &sText, double &dDensity)
+{
+    switch (ParseUnitFraction(sText, dDensity)) {
+    case NumberParse::Ok:
+        break;
+    case NumberParse::NotANumber:
+        return ReportUsageError(sCommand, "--density: " + Quoted(sText) + " is not a number");
+    case NumberParse::OutOfRange:
+        return ReportUsageError(
+            sCommand, "--density: " + Quoted(sText) + " is out of range (0 to 1)");
+    }
+    return EXIT_DONE;
+}
+
 int ReportUsageError(std::string_view sCommand, const std::string &sMessage)
 {
     const std::string sHelp = sCommand.empty()

@@ -46,6 +46,10 @@ NumberParse ParseUInt64(std::string_view sText, std::uint64_t &nValue);
 // counts as 0. Neither infinity nor NaN.
 NumberParse ParseUnitFraction(std::string_view sText, double &dValue);
 
+// The value of a "--density" option, a fraction from 0 to 1. Returns EXIT_DONE, or the usage
+// error reported for sCommand.
+int ParseDensity(std::string_view sCommand, const std::string &sText, double &dDensity);
+
 // Prints "zorvex3d-cli: <message>" and a pointer to the help of the command on standard error;
 // returns EXIT_USAGE.
 int ReportUsageError(std::string_view sCommand, const std::string &sMessage);

@@ -54,15 +54,8 @@ int RandomCommand(const std::vector<std::string> &args)
     if (!pDensity)
         return ReportUsageError(COMMAND, "the option '--density' is required");
     double dDensity = 0.0;
-    switch (ParseUnitFraction(*pDensity, dDensity)) {
-    case NumberParse::Ok:
-        break;
-    case NumberParse::NotANumber:
-        return ReportUsageError(COMMAND, "--density: " + Quoted(*pDensity) + " is not a number");
-    case NumberParse::OutOfRange:
-        return ReportUsageError(
-            COMMAND, "--density: " + Quoted(*pDensity) + " is out of range (0 to 1)");
-    }
+    if (const int nStatus = ParseDensity(COMMAND, *pDensity, dDensity); nStatus != EXIT_DONE)
+        return nStatus;
     std::uint64_t nSeed = RANDOM_DEFAULT_SEED;
     if (const std::string *pSeed = line.Find("--seed")) {
         switch (ParseUInt64(*pSeed, nSeed)) {

@@ -191,16 +191,9 @@ int ParseSweepSettings(const CommandLine &line, SweepSettings &settings)
         settings.sColony = *pColony;
     } else {
         settings.starts.bSeeded = true;
-        switch (ParseUnitFraction(*pDensity, settings.starts.dDensity)) {
-        case NumberParse::Ok:
-            break;
-        case NumberParse::NotANumber:
-            return ReportUsageError(
-                COMMAND, "--density: " + Quoted(*pDensity) + " is not a number");
-        case NumberParse::OutOfRange:
-            return ReportUsageError(
-                COMMAND, "--density: " + Quoted(*pDensity) + " is out of range (0 to 1)");
-        }
+        if (const int nStatus = ParseDensity(COMMAND, *pDensity, settings.starts.dDensity);
+            nStatus != EXIT_DONE)
+            return nStatus;
         if (const int nStatus = ParseSeeds(*pSeeds, settings.starts); nStatus != EXIT_DONE)
             return nStatus;
     }
