@@ -357,6 +357,11 @@ bool CMainFrame::eventFilter(QObject *pObject, QEvent *pEvent)
             return true;
         return QMainWindow::eventFilter(pObject, pEvent);
     }
+    // Floating, the toolbar is a window of its own; like a palette it never takes the keyboard.
+    // Each time it floats it is made a window afresh, with flags of its own.
+    if (pObject == m_wndToolBar && pEvent->type() == QEvent::Show && m_wndToolBar->isWindow()
+        && m_wndToolBar->windowHandle())
+        m_wndToolBar->windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus);
     // Only the About button has a tooltip.
     if (pEvent->type() == QEvent::ToolTip && pObject->parent() == m_wndToolBar
         && pObject != m_pAboutButton)
