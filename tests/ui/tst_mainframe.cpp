@@ -376,7 +376,7 @@ void tst_MainFrame::accelerators_data()
         { "Ukrainian, typed: Ctrl+І saves", 0x0406, ctrl, 39, "ID_FILE_SAVE", "save" },
         { "Greek, typed: Ctrl+ς turns like W", 0x03C2, ctrl, 25, "", "turn X" },
         // Dvorak's comma sits where W is: punctuation keeps its meaning.
-        { "Dvorak, typed: Ctrl+, at the place of X", Qt::Key_Comma, ctrl, 53, "", "none" },
+        { "Dvorak, typed: Ctrl+, on the place of W is no W", Qt::Key_Comma, ctrl, 25, "", "none" },
     };
     for (const auto &row : rows)
         QTest::newRow(row.pszName)
