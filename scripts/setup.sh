@@ -23,7 +23,8 @@ start_packages=(
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth fonts-dejavu-core
-    dpkg-dev fakeroot lintian help2man man-db desktop-file-utils appstream libxml2-utils
+    dpkg-dev lintian help2man man-db file binutils desktop-file-utils appstream libxml2-utils
+    shared-mime-info
 )
 case "$profile" in
     start) packages=("${start_packages[@]}") ;;
