@@ -22,7 +22,7 @@ start_packages=(
 )
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth fonts-dejavu-core
+    xvfb xauth fonts-dejavu-core libx11-dev libxtst-dev
     dpkg-dev lintian help2man man-db file binutils desktop-file-utils appstream libxml2-utils
     shared-mime-info
 )
