@@ -11,13 +11,8 @@
 #include "rulenotation.h"
 #include "rulesettings.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string_view>
