@@ -130,13 +130,15 @@ GenerationCensus CGenerationStep::Advance(CellGrid &grid, const RuleSettings &ru
         s.facts[nSlot] = k.extract(&grid.cells[CellIndex(x, 0, 0)], live);
         k.sum(live, s.work, s.sums[nSlot], mode.sum);
     };
-    auto applyPlane = [&](int x, int nPrev, int nCur, int nNext, bool bNeighboursLive) {
+    // xAhead: the plane that the next extraction reads.
+    auto applyPlane = [&](int x, int nPrev, int nCur, int nNext, bool bNeighboursLive, int xAhead) {
         Cell *pPlane = &grid.cells[CellIndex(x, 0, 0)];
+        const Cell *pAhead = xAhead < GRID_SIDE ? &grid.cells[CellIndex(xAhead, 0, 0)] : nullptr;
         if (s.facts[nCur].bOdd)
             ApplyOddPlane(pPlane, s.sums[nPrev], s.sums[nCur], s.sums[nNext], rules, census);
         else if (bNeighboursLive || rules.nBirth == 0)
             k.apply(pPlane, s.live[x & 1], s.sums[nPrev], s.sums[nCur], s.sums[nNext], byteRule,
-                census);
+                census, pAhead);
         // Otherwise the plane is empty and every count is 0, which gives no birth: no change.
     };
 
@@ -146,7 +148,7 @@ GenerationCensus CGenerationStep::Advance(CellGrid &grid, const RuleSettings &ru
         std::memset(s.sums[2], 0, PLANE_BYTES);
         for (int x = 0; x < GRID_SIDE; ++x) {
             sumPlane(x, 0);
-            applyPlane(x, 1, 0, 2, s.facts[0].bLive);
+            applyPlane(x, 1, 0, 2, s.facts[0].bLive, x + 1);
         }
         return census;
     }
@@ -165,7 +167,7 @@ GenerationCensus CGenerationStep::Advance(CellGrid &grid, const RuleSettings &ru
             s.facts[nNext] = PlaneFacts {};
         }
         applyPlane(x, nPrev, nCur, nNext,
-            s.facts[nPrev].bLive || s.facts[nCur].bLive || s.facts[nNext].bLive);
+            s.facts[nPrev].bLive || s.facts[nCur].bLive || s.facts[nNext].bLive, x + 2);
         const int nOld = nPrev;
         nPrev = nCur;
         nCur = nNext;

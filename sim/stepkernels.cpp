@@ -65,7 +65,8 @@ struct AgeExtremes
 ZORVEX_STEP_INLINE void CountAges(
     const U32x4 &cells01, const U32x4 &cells23, const U8x16 &codes, AgeExtremes &extremes)
 {
-    const I32x4 ages = reinterpret_cast<I32x4>(__builtin_shufflevector(cells01, cells23, 1, 3, 5, 7));
+    const I32x4 ages
+        = reinterpret_cast<I32x4>(__builtin_shufflevector(cells01, cells23, 1, 3, 5, 7));
     const I32x4 notAlive = (reinterpret_cast<I32x4>(codes) & 0x01010101) == 0;
     const I32x4 forOldest = ages | notAlive;
     const I32x4 forYoungest = forOldest ^ (notAlive & INT32_MIN);
@@ -109,7 +110,8 @@ int SumBytes(const U8x16 &v)
 }
 
 void Apply(Cell *pPlane, const std::uint8_t *live, const std::uint8_t *prev,
-    const std::uint8_t *cur, const std::uint8_t *next, ByteRule rule, GenerationCensus &census)
+    const std::uint8_t *cur, const std::uint8_t *next, ByteRule rule, GenerationCensus &census,
+    const Cell *pAhead)
 {
     AgeExtremes ages { I32x4 {} - 1, I32x4 {} + INT32_MAX };
     // Byte counters of the cells alive afterwards, born, and live before; emptied into the
@@ -124,6 +126,11 @@ void Apply(Cell *pPlane, const std::uint8_t *live, const std::uint8_t *prev,
     };
     int i = 0;
     for (; i + 16 <= PLANE_CELLS; i += 16) {
+        // Two cache lines of the plane ahead, into the second-level cache.
+        if (pAhead) {
+            __builtin_prefetch(pAhead + i, 0, 2);
+            __builtin_prefetch(pAhead + i + 8, 0, 2);
+        }
         U8x16 l, p, c, n;
         std::memcpy(&l, live + FIRST + i, sizeof l);
         std::memcpy(&p, prev + FIRST + i, sizeof p);

@@ -49,10 +49,11 @@ struct Kernels
     // The plane's sums into sums' rows; work is scratch whose zero rows must stay zero.
     void (*sum)(const std::uint8_t *live, std::uint8_t *work, std::uint8_t *sums, Sum sum);
     // Rule and commit for a plane of states 0 and 1, given the sums of the planes x - 1, x, x + 1;
-    // the plane's figures are added into census.
+    // the plane's figures are added into census. pAhead, when not null, is the plane the next
+    // extraction reads: it is fetched into cache meanwhile, so that the reading waits less.
     void (*apply)(Cell *pPlane, const std::uint8_t *live, const std::uint8_t *prev,
-        const std::uint8_t *cur, const std::uint8_t *next, ByteRule rule,
-        GenerationCensus &census);
+        const std::uint8_t *cur, const std::uint8_t *next, ByteRule rule, GenerationCensus &census,
+        const Cell *pAhead);
 };
 
 extern const Kernels PORTABLE_KERNELS;

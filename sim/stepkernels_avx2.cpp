@@ -42,8 +42,8 @@ ZORVEX_AVX2 PlaneFacts Extract(const Cell *pPlane, std::uint8_t *live)
             states[j] = _mm256_blend_epi32(Load(pPlane + i + 8 * j),
                 _mm256_slli_epi64(Load(pPlane + i + 8 * j + 4), 32), 0xAA);
         }
-        const __m256i bytes = _mm256_packs_epi16(_mm256_packs_epi32(states[0], states[1]),
-            _mm256_packs_epi32(states[2], states[3]));
+        const __m256i bytes = _mm256_packs_epi16(
+            _mm256_packs_epi32(states[0], states[1]), _mm256_packs_epi32(states[2], states[3]));
         all = _mm256_or_si256(all, bytes);
         Store(live + FIRST + i,
             _mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(bytes, dwordOrder), byteOrder));
@@ -126,13 +126,15 @@ ZORVEX_AVX2 void CommitFour(
     Store(pCells, cells);
     // Where a cell is not alive its age lane stands aside: INT_MIN for the oldest, INT_MAX for the
     // youngest.
-    ages.oldest = _mm256_max_epi32(ages.oldest, BlendLanes(_mm256_set1_epi32(INT32_MIN), cells, pairs));
+    ages.oldest
+        = _mm256_max_epi32(ages.oldest, BlendLanes(_mm256_set1_epi32(INT32_MIN), cells, pairs));
     ages.youngest
         = _mm256_min_epi32(ages.youngest, BlendLanes(_mm256_set1_epi32(INT32_MAX), cells, pairs));
 }
 
 ZORVEX_AVX2 void Apply(Cell *pPlane, const std::uint8_t *live, const std::uint8_t *prev,
-    const std::uint8_t *cur, const std::uint8_t *next, ByteRule rule, GenerationCensus &census)
+    const std::uint8_t *cur, const std::uint8_t *next, ByteRule rule, GenerationCensus &census,
+    const Cell *pAhead)
 {
     alignas(32) std::uint8_t keepCodes[CODE_CELLS];
     // Per 32 cells, as the in-lane byte interleave leaves them: the pairs of cells 0-7 and 16-23,
@@ -162,10 +164,10 @@ ZORVEX_AVX2 void Apply(Cell *pPlane, const std::uint8_t *live, const std::uint8_
         if (i + 32 > PLANE_CELLS) {
             // Cells past the plane have no neighbours and are empty, yet a birth count of 0
             // would count them as born.
-            const __m256i inPlane = _mm256_cmpgt_epi8(
-                _mm256_set1_epi8(static_cast<char>(PLANE_CELLS - i)),
-                _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
-                    19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31));
+            const __m256i inPlane
+                = _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(PLANE_CELLS - i)),
+                    _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
+                        18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31));
             born = _mm256_and_si256(born, inPlane);
             alive = _mm256_and_si256(alive, inPlane);
         }
@@ -183,9 +185,14 @@ ZORVEX_AVX2 void Apply(Cell *pPlane, const std::uint8_t *live, const std::uint8_
     constexpr int PAIR_OFFSETS[8] = { 0, 8, 32, 40, 16, 24, 48, 56 };
     int i = 0;
     for (; i + 32 <= PLANE_CELLS; i += 32) {
+        // Into the second-level cache: the first holds this plane's working set.
+        if (pAhead) {
+            for (int nLine = 0; nLine < 4; ++nLine)
+                _mm_prefetch(reinterpret_cast<const char *>(pAhead + i + 8 * nLine), _MM_HINT_T1);
+        }
         for (int g = 0; g < 8; ++g)
-            CommitFour(pPlane + i + 4 * g, keepCodes + i + 4 * g, pairCodes + 2 * i + PAIR_OFFSETS[g],
-                ages);
+            CommitFour(pPlane + i + 4 * g, keepCodes + i + 4 * g,
+                pairCodes + 2 * i + PAIR_OFFSETS[g], ages);
     }
     static_assert(PLANE_CELLS % 4 == 0 && PLANE_CELLS % 32 < 16, "the last cells are whole fours");
     for (int g = 0; i < PLANE_CELLS; i += 4, ++g)

@@ -41,8 +41,8 @@ inline std::string FiguresText(const GenerationCensus &figures)
 {
     return "population " + std::to_string(figures.census.nPopulation) + ", oldest "
         + std::to_string(figures.census.nOldest) + ", youngest "
-        + std::to_string(figures.census.nYoungest) + ", births "
-        + std::to_string(figures.nBirths) + ", deaths " + std::to_string(figures.nDeaths);
+        + std::to_string(figures.census.nYoungest) + ", births " + std::to_string(figures.nBirths)
+        + ", deaths " + std::to_string(figures.nDeaths);
 }
 
 struct NamedStep
