@@ -1,9 +1,13 @@
 #include "commandline.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 const std::string *CommandLine::Find(std::string_view sName) const
 {
@@ -56,28 +60,23 @@ bool ParseCommandLine(const std::vector<std::string> &args,
     return true;
 }
 
-NumberParse ParseInt32(std::string_view sText, std::int32_t &nValue)
+namespace {
+
+// One syntax for every number: an optional sign, '+' or '-', then the number. from_chars takes
+// no plus sign, and after one it must not be given a second sign.
+bool DropPlus(std::string_view &sText)
 {
-    // from_chars takes no plus sign, and after one we must not let it take a minus.
-    if (!sText.empty() && sText[0] == '+') {
-        sText.remove_prefix(1);
-        if (sText.empty() || sText[0] == '-')
-            return NumberParse::NotANumber;
-    }
-    const char *const end = sText.data() + sText.size();
-    const auto [ptr, ec] = std::from_chars(sText.data(), end, nValue);
-    if (ec == std::errc::result_out_of_range && ptr == end)
-        return NumberParse::OutOfRange;
-    if (ec != std::errc() || ptr != end || sText.empty())
-        return NumberParse::NotANumber;
-    return NumberParse::Ok;
+    if (sText.empty() || sText[0] != '+')
+        return true;
+    sText.remove_prefix(1);
+    return !sText.empty() && sText[0] != '-' && sText[0] != '+';
 }
 
-NumberParse ParseUInt64(std::string_view sText, std::uint64_t &nValue)
+} // namespace
+
+NumberParse ParseInt32(std::string_view sText, std::int32_t &nValue)
 {
-    if (!sText.empty() && sText[0] == '+')
-        sText.remove_prefix(1);
-    if (sText.empty() || sText[0] < '0' || sText[0] > '9')
+    if (!DropPlus(sText) || sText.empty())
         return NumberParse::NotANumber;
     const char *const end = sText.data() + sText.size();
     const auto [ptr, ec] = std::from_chars(sText.data(), end, nValue);
@@ -88,14 +87,44 @@ NumberParse ParseUInt64(std::string_view sText, std::uint64_t &nValue)
     return NumberParse::Ok;
 }
 
-NumberParse ParseUnitFraction(std::string_view sText, double &dValue)
+NumberParse ParseUInt64(std::string_view sText, std::uint64_t &nValue)
 {
-    const char *const end = sText.data() + sText.size();
-    const auto [ptr, ec] = std::from_chars(sText.data(), end, dValue, std::chars_format::general);
+    if (!DropPlus(sText) || sText.empty())
+        return NumberParse::NotANumber;
+    // A minus sign is a number out of range, not text: "-3" is a number the option cannot take.
+    const bool bNegative = sText[0] == '-';
+    const std::string_view sDigits = bNegative ? sText.substr(1) : sText;
+    if (sDigits.empty() || sDigits[0] < '0' || sDigits[0] > '9')
+        return NumberParse::NotANumber;
+    const char *const end = sDigits.data() + sDigits.size();
+    const auto [ptr, ec] = std::from_chars(sDigits.data(), end, nValue);
     if (ec == std::errc::result_out_of_range && ptr == end)
         return NumberParse::OutOfRange;
-    if (ec != std::errc() || ptr != end || sText.empty() || std::isnan(dValue))
+    if (ec != std::errc() || ptr != end)
         return NumberParse::NotANumber;
+    if (bNegative && nValue != 0)
+        return NumberParse::OutOfRange;
+    return NumberParse::Ok;
+}
+
+NumberParse ParseUnitFraction(std::string_view sText, double &dValue)
+{
+    if (!DropPlus(sText) || sText.empty())
+        return NumberParse::NotANumber;
+    const char *const end = sText.data() + sText.size();
+    const auto [ptr, ec] = std::from_chars(sText.data(), end, dValue, std::chars_format::general);
+    if (ec == std::errc::result_out_of_range && ptr == end) {
+        // Too small to tell from 0 ("1e-400") is 0, as the user meant; too large stays out of
+        // range. strtod says which, and gives the rounded value of a tiny one.
+        const std::string sCopy(sText);
+        errno = 0;
+        const double dRounded = std::strtod(sCopy.c_str(), nullptr);
+        if (!(std::fabs(dRounded) <= DBL_MIN))
+            return NumberParse::OutOfRange;
+        dValue = dRounded;
+    } else if (ec != std::errc() || ptr != end || std::isnan(dValue)) {
+        return NumberParse::NotANumber;
+    }
     if (!(dValue >= 0.0 && dValue <= 1.0))
         return NumberParse::OutOfRange;
     return NumberParse::Ok;

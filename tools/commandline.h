@@ -32,11 +32,14 @@ bool ParseCommandLine(const std::vector<std::string> &args,
 
 enum class NumberParse { Ok, NotANumber, OutOfRange };
 
-// Decimal integer with an optional sign, nothing else.
+// Every number takes an optional sign, '+' or '-', and nothing around it.
+
+// Decimal integer.
 NumberParse ParseInt32(std::string_view sText, std::int32_t &nValue);
-// Decimal integer without a minus sign.
+// Decimal integer, 0 or more; a negative one is out of range.
 NumberParse ParseUInt64(std::string_view sText, std::uint64_t &nValue);
-// A decimal fraction in 0..1 ("0.25", "1e-3"); neither infinity nor NaN.
+// A decimal number in 0..1 ("0.25", "+.5", "1e-3"); one too small to tell from 0 ("1e-400")
+// counts as 0. Neither infinity nor NaN.
 NumberParse ParseUnitFraction(std::string_view sText, double &dValue);
 
 // Prints "zorvex3d-cli: <message>" and a pointer to the help of the command on standard error;

@@ -3,7 +3,7 @@
 #include "cellgrid.h"
 #include "colonyfile.h"
 #include "commandline.h"
-#include "stagedoutput.h"
+#include "outputset.h"
 
 #include <cstdio>
 #include <memory>
@@ -30,6 +30,9 @@ void PrintRandomHelp()
                "The same seed and density give the same file on every machine: the cells are\n"
                "drawn in grid order (x outermost, z innermost), one mt19937_64 output u each, and\n"
                "a cell is alive when (u >> 11) * 2^-53 < D.\n"
+               "\n"
+               "OUTPUT is replaced as a whole once written, so its folder must be writable;\n"
+               "see 'zorvex3d-cli run --help' for links, devices and pipes.\n"
                "\n"
                "Exit status: 0 done, 1 the file could not be written, 2 bad usage.\n",
         stdout);
@@ -66,7 +69,7 @@ int RandomCommand(const std::vector<std::string> &args)
             break;
         case NumberParse::NotANumber:
             return ReportUsageError(
-                COMMAND, "--seed: " + Quoted(*pSeed) + " is not a non-negative integer");
+                COMMAND, "--seed: " + Quoted(*pSeed) + " is not an integer");
         case NumberParse::OutOfRange:
             return ReportUsageError(COMMAND,
                 "--seed: " + Quoted(*pSeed) + " is out of range (0 to 18446744073709551615)");
@@ -91,5 +94,5 @@ int RandomCommand(const std::vector<std::string> &args)
 
     std::ostringstream colony;
     WriteColony(*pGrid, colony);
-    return WriteOutputs({ { line.operands[0], std::move(colony).str() } });
+    return WriteOutput(COMMAND, line.operands[0], std::move(colony).str());
 }

@@ -5,9 +5,10 @@
 #include "commandline.h"
 #include "generationstep.h"
 #include "rulesettings.h"
-#include "stagedoutput.h"
+#include "outputset.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -91,10 +93,6 @@ int ParseRunSettings(const CommandLine &line, RunSettings &settings)
     settings.sOutput = line.operands[1];
     if (settings.sInput.empty() || settings.sOutput.empty())
         return ReportUsageError(COMMAND, "a file name is empty");
-    if (settings.sCensus == settings.sOutput)
-        return ReportUsageError(COMMAND,
-            settings.sOutput == "-" ? "the census and OUTPUT cannot both go to standard output"
-                                    : "the census file and OUTPUT are the same file");
     return EXIT_DONE;
 }
 
@@ -158,10 +156,19 @@ int LoadColony(const std::string &sInput, CellGrid &grid)
     return EXIT_DONE;
 }
 
-void AppendCensusRow(std::string &sCsv, int nStep, const Census &census)
+// One census row, "step,population,youngest,oldest\n", formatted without allocating: a run may
+// write two billion of them.
+std::string_view CensusRow(char (&row)[64], std::int32_t nStep, const Census &census)
 {
-    sCsv += std::to_string(nStep) + ',' + std::to_string(census.nPopulation) + ','
-        + std::to_string(census.nYoungest) + ',' + std::to_string(census.nOldest) + '\n';
+    char *p = row;
+    char *const end = row + sizeof row;
+    for (const std::int32_t nValue : { nStep, std::int32_t(census.nPopulation),
+             std::int32_t(census.nYoungest), std::int32_t(census.nOldest) }) {
+        p = std::to_chars(p, end, nValue).ptr;
+        *p++ = ',';
+    }
+    p[-1] = '\n';
+    return std::string_view(row, static_cast<std::size_t>(p - row));
 }
 
 } // namespace
@@ -187,11 +194,22 @@ void PrintRunHelp()
                "                   after each generation; an empty world shows youngest 100000\n"
                "                   and oldest -1\n"
                "  -h, --help       show this text\n"
-               "The three thresholds take any signed 32-bit value.\n"
+               "The three thresholds take any signed 32-bit value; every number may carry a\n"
+               "sign, '+' or '-'.\n"
                "\n"
                "A damaged INPUT (unreadable text, a record cut short, a coordinate outside 0..69)\n"
                "gives a warning on standard error; the cells read before the damage are kept.\n"
-               "OUTPUT and the census file are replaced only once they have been written in full.\n"
+               "\n"
+               "Output files:\n"
+               "  OUTPUT and the census file are written in full to a hidden temporary file\n"
+               "  beside them and then renamed over them, both only once both are complete: a\n"
+               "  failure or an interrupt leaves them as they were. Their folder must therefore\n"
+               "  be writable (the file is replaced, not edited; a hard link to it keeps the old\n"
+               "  contents). A symbolic link is followed and the file it names is replaced. A\n"
+               "  character device or FIFO (/dev/null, /dev/stdout, a named pipe) is written\n"
+               "  directly, the census as the run goes. A folder, socket or block device is\n"
+               "  refused, and so are the census file and OUTPUT or INPUT naming one file\n"
+               "  (OUTPUT may be INPUT: the run then replaces it).\n"
                "\n"
                "Exit status: 0 done, 1 a file could not be opened, read or written, 2 bad usage.\n",
         stdout);
@@ -213,6 +231,14 @@ int RunCommand(const std::vector<std::string> &args)
     if (const int nStatus = ParseRunSettings(line, settings); nStatus != EXIT_DONE)
         return nStatus;
 
+    // Every target is looked at before the run, which may be long, and before the input is read.
+    COutputSet outputs(COMMAND);
+    CStagedOutput &colony = outputs.Add(settings.sOutput, "OUTPUT", true);
+    CStagedOutput *pCensus
+        = settings.sCensus.empty() ? nullptr : &outputs.Add(settings.sCensus, "the census file");
+    if (const int nStatus = outputs.Check(settings.sInput); nStatus != EXIT_DONE)
+        return nStatus;
+
     const std::unique_ptr<CellGrid> pGrid = AllocateGrid();
     if (!pGrid) {
         ReportError("not enough memory for the grid");
@@ -220,26 +246,39 @@ int RunCommand(const std::vector<std::string> &args)
     }
     if (const int nStatus = LoadColony(settings.sInput, *pGrid); nStatus != EXIT_DONE)
         return nStatus;
+    if (const int nStatus = outputs.Open(); nStatus != EXIT_DONE)
+        return nStatus;
 
-    std::string sCsv = "step,population,youngest,oldest\n";
-    AppendCensusRow(sCsv, 0, TakeCensus(*pGrid));
+    // The census goes out row by row as the run goes, so a long run needs no more memory.
+    char row[64];
+    const auto writeRow = [&](std::int32_t nStep, const Census &census) {
+        return pCensus ? outputs.Append(*pCensus, CensusRow(row, nStep, census)) : EXIT_DONE;
+    };
+    if (pCensus) {
+        if (const int nStatus = outputs.Append(*pCensus, "step,population,youngest,oldest\n");
+            nStatus != EXIT_DONE)
+            return nStatus;
+    }
+    if (const int nStatus = writeRow(0, TakeCensus(*pGrid)); nStatus != EXIT_DONE)
+        return nStatus;
     CGenerationStep step;
-    for (std::int32_t nStep = 1; nStep <= settings.nSteps; ++nStep) {
+    // Counted so that --steps 2147483647 ends without the counter passing the maximum.
+    for (std::int32_t nDone = 0; nDone < settings.nSteps;) {
         step.Advance(*pGrid, settings.rules);
+        ++nDone;
         const Census census = TakeCensus(*pGrid);
-        AppendCensusRow(sCsv, nStep, census);
+        if (const int nStatus = writeRow(nDone, census); nStatus != EXIT_DONE)
+            return nStatus;
         if (census.nPopulation == 0) {
-            ReportError("the colony died out in generation " + std::to_string(nStep) + " of "
+            ReportError("the colony died out in generation " + std::to_string(nDone) + " of "
                 + std::to_string(settings.nSteps) + "; the run stopped there");
             break;
         }
     }
 
-    std::ostringstream colony;
-    WriteColony(*pGrid, colony);
-    std::vector<std::pair<std::string, std::string>> outputs;
-    outputs.emplace_back(settings.sOutput, std::move(colony).str());
-    if (!settings.sCensus.empty())
-        outputs.emplace_back(settings.sCensus, std::move(sCsv));
-    return WriteOutputs(outputs);
+    std::ostringstream text;
+    WriteColony(*pGrid, text);
+    if (const int nStatus = outputs.Append(colony, std::move(text).str()); nStatus != EXIT_DONE)
+        return nStatus;
+    return outputs.Commit();
 }
