@@ -66,20 +66,20 @@ struct BitWriter
     }
 };
 
+// Reads the live cells of nRows consecutive rows into their masks; returns how many there are.
 using RowReader = int (*)(const Cell *pCells, int nRows, RowMask *pRows);
-
-// Live cells of nRows consecutive rows into their masks; returns how many there are.
 
 // The portable build: liveness bytes first, which vectorise, then eight at a time into bits.
 int ReadRowsPortable(const Cell *pCells, int nRows, RowMask *pRows)
 {
-    alignas(64) std::uint8_t flags[GRID_SIDE * GRID_SIDE + 8] = {};
+    alignas(64) std::uint8_t flags[GRID_SIDE * GRID_SIDE + 8];
     int nLive = 0;
     for (int i = 0; i < nRows * GRID_SIDE; ++i) {
         const std::uint8_t bLive = pCells[i].nState > 0;
         flags[i] = bLive;
         nLive += bLive;
     }
+    std::memset(flags + nRows * GRID_SIDE, 0, 8); // read by the last row's last group
     for (int r = 0; r < nRows; ++r) {
         const std::uint8_t *pRow = flags + r * GRID_SIDE;
         RowMask row { 0, 0 };
