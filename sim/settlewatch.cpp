@@ -129,9 +129,12 @@ __attribute__((target("avx2,popcnt"))) int ReadRowsAvx2(
 RowReader ChooseRowReader(CGenerationStep::Code code)
 {
 #if defined(__x86_64__) && defined(__GNUC__)
-    __builtin_cpu_init();
-    if (code == CGenerationStep::Code::Fastest && __builtin_cpu_supports("avx2")
-        && __builtin_cpu_supports("popcnt"))
+    // Asked once, so that threads starting their watches together never race on it.
+    static const bool bAvx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+    }();
+    if (code == CGenerationStep::Code::Fastest && bAvx2)
         return ReadRowsAvx2;
 #endif
     (void)code;
