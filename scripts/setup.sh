@@ -6,7 +6,7 @@ packages=(
     cmake g++ libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev libqt6opengl6-dev qt6-qpa-plugins qt6-translations-l10n
     libgl-dev libglu1-mesa-dev libgl1-mesa-dri
-    xvfb xauth fonts-dejavu-core
+    xvfb xauth fonts-dejavu-core libxtst-dev
 )
 
 missing=()
