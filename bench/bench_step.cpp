@@ -3,6 +3,7 @@
 #include "generationstep.h"
 #include "literalstep.h"
 #include "rulesettings.h"
+#include "settlewatch.h"
 
 #include <benchmark/benchmark.h>
 
@@ -80,6 +81,21 @@ void BM_PortableStep(benchmark::State &state, Colony colony, int nPlane)
     });
 }
 
+// A generation and then the settle watch, as --until-settled runs them. Every iteration shows the
+// watch the same generation, so it pays for the compare that confirms a match as well.
+void BM_WatchedStep(benchmark::State &state, Colony colony, int nPlane)
+{
+    CGenerationStep step;
+    CSettleWatch watch;
+    int nStep = 0;
+    RunStep(state, colony, nPlane, [&](CellGrid &grid, const RuleSettings &rules) {
+        benchmark::DoNotOptimize(step.Advance(grid, rules));
+        if (nStep == 0)
+            watch.Reset(rules);
+        benchmark::DoNotOptimize(watch.Observe(grid, ++nStep));
+    });
+}
+
 // The rule as written in words, then the census as its own pass.
 void BM_LiteralStep(benchmark::State &state, Colony colony, int nPlane)
 {
@@ -113,5 +129,11 @@ BENCHMARK_CAPTURE(BM_PortableStep, DenseStill3D, Colony::DenseStill, PLANE_3D)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_PortableStep, Random30_XY, Colony::Random30, PLANE_XY)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_WatchedStep, Random30_3D, Colony::Random30, PLANE_3D)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_WatchedStep, DenseStill3D, Colony::DenseStill, PLANE_3D)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);

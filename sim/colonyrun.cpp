@@ -13,6 +13,7 @@ ColonyFate FateOf(const Settling &settling)
 
 CColonyRun::CColonyRun(CGenerationStep::Code code)
     : m_step(code)
+    , m_watch(code)
 { }
 
 ColonyOutcome CColonyRun::Run(CellGrid &grid, const RuleSettings &rules, std::int32_t nSteps,

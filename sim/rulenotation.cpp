@@ -10,7 +10,7 @@ namespace {
 
 // No count reaches this birth count, in any mode.
 constexpr int NO_BIRTH = 27;
-// Counts above this are reported as they stand up to here, so that no digit string overflows.
+// A digit string is read up to this value, so that none overflows; every count above 26 is refused.
 constexpr long long COUNT_CAP = 1'000'000'000;
 
 // The counts of one part, one bit per count; counts never pass 26.

@@ -5,6 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 // A generation's live cells are read row by row (z innermost) into 70-bit row masks, only over
 // the rows that can hold one: a cell comes alive only where the generation before had a live
 // neighbour, so after the first step the cells lie within the last bounding box grown by one.
@@ -62,6 +66,81 @@ struct BitWriter
     }
 };
 
+// Reads the live cells of nRows consecutive rows into their masks; returns how many there are.
+using RowReader = int (*)(const Cell *pCells, int nRows, RowMask *pRows);
+
+// The portable build: liveness bytes first, which vectorise, then eight at a time into bits.
+int ReadRowsPortable(const Cell *pCells, int nRows, RowMask *pRows)
+{
+    alignas(64) std::uint8_t flags[GRID_SIDE * GRID_SIDE + 8];
+    int nLive = 0;
+    for (int i = 0; i < nRows * GRID_SIDE; ++i) {
+        const std::uint8_t bLive = pCells[i].nState > 0;
+        flags[i] = bLive;
+        nLive += bLive;
+    }
+    std::memset(flags + nRows * GRID_SIDE, 0, 8); // read by the last row's last group
+    for (int r = 0; r < nRows; ++r) {
+        const std::uint8_t *pRow = flags + r * GRID_SIDE;
+        RowMask row { 0, 0 };
+        std::uint64_t nBytes;
+        for (int g = 0; g < 8; ++g) {
+            std::memcpy(&nBytes, pRow + 8 * g, sizeof nBytes);
+            row.nLow |= PackEight(nBytes) << (8 * g);
+        }
+        std::memcpy(&nBytes, pRow + 64, sizeof nBytes);
+        row.nHigh = PackEight(nBytes) & 0x3F; // the rest reaches into the next row
+        pRows[r] = row;
+    }
+    return nLive;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Eight cells at a time: their states gathered from two loads of four cells, compared with 0
+// and taken as eight sign bits.
+__attribute__((target("avx2,popcnt"))) int ReadRowsAvx2(
+    const Cell *pCells, int nRows, RowMask *pRows)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    int nLive = 0;
+    for (int r = 0; r < nRows; ++r) {
+        const Cell *pRow = pCells + r * GRID_SIDE;
+        RowMask row { 0, 0 };
+        for (int g = 0; g < 8; ++g) {
+            const __m256 a = _mm256_loadu_ps(reinterpret_cast<const float *>(pRow + 8 * g));
+            const __m256 b = _mm256_loadu_ps(reinterpret_cast<const float *>(pRow + 8 * g + 4));
+            // States of cells 0 1 4 5 | 2 3 6 7, then the middle quarters swapped into order.
+            const __m256i states = _mm256_permute4x64_epi64(
+                _mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0))),
+                _MM_SHUFFLE(3, 1, 2, 0));
+            const int nBits
+                = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(states, zero)));
+            row.nLow |= static_cast<std::uint64_t>(nBits) << (8 * g);
+        }
+        for (int z = 64; z < GRID_SIDE; ++z)
+            row.nHigh |= static_cast<std::uint64_t>(pRow[z].nState > 0) << (z - 64);
+        pRows[r] = row;
+        nLive += __builtin_popcountll(row.nLow) + __builtin_popcountll(row.nHigh);
+    }
+    return nLive;
+}
+#endif
+
+RowReader ChooseRowReader(CGenerationStep::Code code)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    // Asked once, so that threads starting their watches together never race on it.
+    static const bool bAvx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+    }();
+    if (code == CGenerationStep::Code::Fastest && bAvx2)
+        return ReadRowsAvx2;
+#endif
+    (void)code;
+    return ReadRowsPortable;
+}
+
 } // namespace
 
 struct CSettleWatch::Shape
@@ -91,9 +170,10 @@ struct CSettleWatch::Store
     int nSeen = 0; // generations fed since Reset
     bool bBirthFromNothing = false;
     RowMask rows[GRID_SIDE][GRID_SIDE] = {};
-    alignas(64) std::uint8_t flags[GRID_SIDE * GRID_SIDE + 8] = {};
+    RowReader readRows;
 
-    Store()
+    explicit Store(CGenerationStep::Code code)
+        : readRows(ChooseRowReader(code))
     {
         for (int i = 0; i <= HISTORY; ++i)
             shapes[i].pBits = &bits[static_cast<std::size_t>(i) * WORDS];
@@ -101,23 +181,6 @@ struct CSettleWatch::Store
 
     void Read(const CellGrid &grid, Shape &shape);
 };
-
-// AVX2 turns the flag loop into packed compares; the plain build stays portable. Returns the
-// number of live cells.
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-static int
-ReadLiveness(const Cell *pCells, std::uint8_t *pFlags, int nCells)
-{
-    int nLive = 0;
-    for (int i = 0; i < nCells; ++i) {
-        const std::uint8_t bLive = pCells[i].nState > 0;
-        pFlags[i] = bLive;
-        nLive += bLive;
-    }
-    return nLive;
-}
 
 void CSettleWatch::Store::Read(const CellGrid &grid, Shape &shape)
 {
@@ -135,28 +198,19 @@ void CSettleWatch::Store::Read(const CellGrid &grid, Shape &shape)
     std::uint64_t nAllLow = 0, nAllHigh = 0;
     int nPopulation = 0;
     for (int x = from[0]; x <= to[0]; ++x) {
-        const int nFirst = from[1] * GRID_SIDE;
-        const int nLive = ReadLiveness(&grid.cells[CellIndex(x, from[1], 0)], flags + nFirst,
-            (to[1] - from[1] + 1) * GRID_SIDE);
+        RowMask *pRows = &rows[x][from[1]];
+        const int nLive
+            = readRows(&grid.cells[CellIndex(x, from[1], 0)], to[1] - from[1] + 1, pRows);
         if (nLive == 0) {
             // The plane may lie inside the box between planes with cells.
-            std::fill(&rows[x][from[1]], &rows[x][to[1]] + 1, RowMask { 0, 0 });
+            std::fill(pRows, pRows + (to[1] - from[1] + 1), RowMask { 0, 0 });
             continue;
         }
         nPopulation += nLive;
         lo[0] = std::min(lo[0], x);
         hi[0] = x;
         for (int y = from[1]; y <= to[1]; ++y) {
-            const std::uint8_t *pRow = flags + y * GRID_SIDE;
-            RowMask row { 0, 0 };
-            std::uint64_t nBytes;
-            for (int g = 0; g < 8; ++g) {
-                std::memcpy(&nBytes, pRow + 8 * g, sizeof nBytes);
-                row.nLow |= PackEight(nBytes) << (8 * g);
-            }
-            std::memcpy(&nBytes, pRow + 64, sizeof nBytes);
-            row.nHigh = PackEight(nBytes) & 0x3F; // the rest reaches into the next row
-            rows[x][y] = row;
+            const RowMask &row = rows[x][y];
             if ((row.nLow | row.nHigh) == 0)
                 continue;
             lo[1] = std::min(lo[1], y);
@@ -212,8 +266,8 @@ void CSettleWatch::Store::Read(const CellGrid &grid, Shape &shape)
     shape.nHash = writer.nHash;
 }
 
-CSettleWatch::CSettleWatch()
-    : m_pStore(std::make_unique<Store>())
+CSettleWatch::CSettleWatch(CGenerationStep::Code code)
+    : m_pStore(std::make_unique<Store>(code))
 { }
 
 CSettleWatch::~CSettleWatch() = default;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cellgrid.h"
+#include "generationstep.h"
 #include "rulesettings.h"
 
 #include <cstdint>
@@ -24,7 +25,8 @@ class CSettleWatch
 public:
     static constexpr int HISTORY = 64;
 
-    CSettleWatch();
+    // Code::Portable reads the grid with the baseline build's code alone (the tests run both).
+    explicit CSettleWatch(CGenerationStep::Code code = CGenerationStep::Code::Fastest);
     ~CSettleWatch();
     CSettleWatch(const CSettleWatch &) = delete;
     CSettleWatch &operator=(const CSettleWatch &) = delete;

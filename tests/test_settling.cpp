@@ -150,7 +150,7 @@ TEST(SettleWatch, SeesCellsBornFarFromTheColony)
 // one cell, shapes moved, and the bound of the history.
 TEST(SettleWatch, MatchesExactShapesWithinItsHistory)
 {
-    CSettleWatch watch;
+    CSettleWatch watch(CGenerationStep::Code::Portable);
     RuleSettings anything;
     anything.nBirth = 0;
     watch.Reset(anything);
@@ -226,7 +226,7 @@ TEST(SettleWatch, AgreesWithAPlainComparisonOnRandomColonies)
         { "B3/S23", PLANE_ZY, { 1, 10, 10 }, 0.4, 2 }, { "B3/S23", PLANE_XY, { 8, 8, 2 }, 0.4, 2 },
         { "B/S1-26", PLANE_3D, { 6, 6, 6 }, 0.5, 1 } };
     std::mt19937 random(7);
-    int nSettled = 0;
+    int nSettled = 0, nColony = 0;
     for (const RandomCase &c : cases) {
         for (int nRepeat = 0; nRepeat < c.nColonies; ++nRepeat) {
             auto grid = AllocateGrid();
@@ -256,7 +256,9 @@ TEST(SettleWatch, AgreesWithAPlainComparisonOnRandomColonies)
                     history.pop_front();
                 return true;
             };
-            CColonyRun run;
+            // Colonies take turns with the fastest and the portable reading code.
+            CColonyRun run(
+                ++nColony % 2 ? CGenerationStep::Code::Fastest : CGenerationStep::Code::Portable);
             const ColonyOutcome outcome = run.Run(*grid, rules, 80, true, reference);
             const std::string sWhere = std::string(c.pRule) + " plane " + std::to_string(c.nPlane)
                 + " repeat " + std::to_string(nRepeat);
