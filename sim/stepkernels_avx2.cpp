@@ -24,29 +24,34 @@ ZORVEX_AVX2 void Store(void *p, __m256i v)
     _mm256_storeu_si256(static_cast<__m256i *>(p), v);
 }
 
-// Thirty-two cells at a time: blends of each cell vector with the next one shifted by 32 bits
-// gather the states without the ages, two rounds of signed saturating packs narrow them to bytes,
-// and one cross-lane and one in-lane shuffle undo the order the packs leave them in. The packs map
-// 0 to 0, 1 to 1 and every other state to another byte, so the OR of the bytes tells whether all
-// states are 0 or 1.
+// Thirty-two cells at a time: a two-source dword shuffle takes the states of eight cells without
+// their ages, two rounds of signed saturating packs narrow them to bytes, and one cross-lane and
+// one in-lane shuffle undo the order the packs leave them in. The packs map 0 to 0, 1 to 1 and
+// every other state to another byte, so the OR of the bytes tells whether all states are 0 or 1.
+ZORVEX_AVX2 __m256i StatesOfEight(const Cell *pCells)
+{
+    return _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(Load(pCells)),
+        _mm256_castsi256_ps(Load(pCells + 4)), _MM_SHUFFLE(2, 0, 2, 0)));
+}
+
 ZORVEX_AVX2 PlaneFacts Extract(const Cell *pPlane, std::uint8_t *live)
 {
-    const __m256i dwordOrder = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
-    const __m256i byteOrder = _mm256_setr_epi8(0, 2, 4, 6, 1, 3, 5, 7, 8, 10, 12, 14, 9, 11, 13, 15,
-        0, 2, 4, 6, 1, 3, 5, 7, 8, 10, 12, 14, 9, 11, 13, 15);
+    // The packs leave pairs of cells 0, 2, 4 ... 14 in the low lane and 1, 3 ... 15 in the high
+    // one.
+    const __m256i pairOrder = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15,
+        0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
     __m256i all = _mm256_setzero_si256();
     int i = 0;
     for (; i + 32 <= PLANE_CELLS; i += 32) {
-        __m256i states[4];
-        for (int j = 0; j < 4; ++j) {
-            states[j] = _mm256_blend_epi32(Load(pPlane + i + 8 * j),
-                _mm256_slli_epi64(Load(pPlane + i + 8 * j + 4), 32), 0xAA);
-        }
-        const __m256i bytes = _mm256_packs_epi16(
-            _mm256_packs_epi32(states[0], states[1]), _mm256_packs_epi32(states[2], states[3]));
+        const __m256i low
+            = _mm256_packs_epi32(StatesOfEight(pPlane + i), StatesOfEight(pPlane + i + 8));
+        const __m256i high
+            = _mm256_packs_epi32(StatesOfEight(pPlane + i + 16), StatesOfEight(pPlane + i + 24));
+        const __m256i bytes = _mm256_packs_epi16(low, high);
         all = _mm256_or_si256(all, bytes);
         Store(live + FIRST + i,
-            _mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(bytes, dwordOrder), byteOrder));
+            _mm256_shuffle_epi8(
+                _mm256_permute4x64_epi64(bytes, _MM_SHUFFLE(3, 1, 2, 0)), pairOrder));
     }
     std::uint32_t nAll = 0;
     for (; i < PLANE_CELLS; ++i) {
@@ -86,11 +91,12 @@ ZORVEX_AVX2 int SumBytes(__m256i v)
     return static_cast<int>(_mm_cvtsi128_si64(_mm_add_epi64(half, _mm_unpackhi_epi64(half, half))));
 }
 
-// The greatest (bMax) or smallest 32-bit lane among the odd ones, the ages.
-template<bool bMax> ZORVEX_AVX2 std::int32_t OddLaneExtreme(__m256i v)
+// The greatest (bMax) or smallest of the eight 32-bit lanes.
+template<bool bMax> ZORVEX_AVX2 std::int32_t LaneExtreme(__m256i v)
 {
-    const __m256i ages = _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(1, 3, 5, 7, 1, 3, 5, 7));
-    __m128i m = _mm256_castsi256_si128(ages);
+    __m128i m = _mm256_castsi256_si128(v);
+    const __m128i high = _mm256_extracti128_si256(v, 1);
+    m = bMax ? _mm_max_epi32(m, high) : _mm_min_epi32(m, high);
     const __m128i swapped = _mm_shuffle_epi32(m, 0x4E);
     m = bMax ? _mm_max_epi32(m, swapped) : _mm_min_epi32(m, swapped);
     const __m128i swapped2 = _mm_shuffle_epi32(m, 0xB1);
@@ -98,9 +104,11 @@ template<bool bMax> ZORVEX_AVX2 std::int32_t OddLaneExtreme(__m256i v)
     return _mm_cvtsi128_si32(m);
 }
 
+// Per lane, over the ages of the cells alive afterwards. Apply keeps two sets, which take turns so
+// that successive maxima and minima do not wait on one another.
 struct AgeExtremes
 {
-    __m256i oldest; // per lane; the odd lanes hold ages, the even ones are ignored
+    __m256i oldest;
     __m256i youngest;
 };
 
@@ -113,23 +121,38 @@ ZORVEX_AVX2 __m256i BlendLanes(__m256i a, __m256i b, __m256i mask)
     return result;
 }
 
-// Four cells: their codes are 4 keep bytes and 8 pair bytes.
-ZORVEX_AVX2 void CommitFour(
-    Cell *pCells, const std::uint8_t *pKeep, const std::uint8_t *pPairs, AgeExtremes &ages)
+// Four cells: their codes are 4 keep bytes and 8 pair bytes; the committed cells are returned, and
+// their pairs, widened to 32-bit lanes, left in pairs.
+ZORVEX_AVX2 __m256i CommitFour(
+    Cell *pCells, const std::uint8_t *pKeep, const std::uint8_t *pPairs, __m256i &pairs)
 {
     std::int32_t nKeep;
     std::memcpy(&nKeep, pKeep, sizeof nKeep);
     const __m256i keep = _mm256_cvtepi8_epi64(_mm_cvtsi32_si128(nKeep));
-    const __m256i pairs
-        = _mm256_cvtepi8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(pPairs)));
+    pairs = _mm256_cvtepi8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(pPairs)));
     const __m256i cells = _mm256_sub_epi32(_mm256_and_si256(Load(pCells), keep), pairs);
     Store(pCells, cells);
-    // Where a cell is not alive its age lane stands aside: INT_MIN for the oldest, INT_MAX for the
-    // youngest.
-    ages.oldest
-        = _mm256_max_epi32(ages.oldest, BlendLanes(_mm256_set1_epi32(INT32_MIN), cells, pairs));
-    ages.youngest
-        = _mm256_min_epi32(ages.youngest, BlendLanes(_mm256_set1_epi32(INT32_MAX), cells, pairs));
+    return cells;
+}
+
+// The odd 32-bit lanes of a and b, in the order [a1 a3 b1 b3 | a5 a7 b5 b7].
+ZORVEX_AVX2 __m256i OddLanes(__m256i a, __m256i b)
+{
+    return _mm256_castps_si256(
+        _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(3, 1, 3, 1)));
+}
+
+// Two fours of committed cells into the extremes: one shuffle gathers their ages, one more the
+// alive codes beside them; where a cell is not alive its age stands aside, INT_MIN for the oldest
+// and INT_MAX for the youngest.
+ZORVEX_AVX2 void CountEight(
+    __m256i cells0, __m256i pairs0, __m256i cells1, __m256i pairs1, AgeExtremes &extremes)
+{
+    const __m256i ages = OddLanes(cells0, cells1), alive = OddLanes(pairs0, pairs1);
+    extremes.oldest
+        = _mm256_max_epi32(extremes.oldest, BlendLanes(_mm256_set1_epi32(INT32_MIN), ages, alive));
+    extremes.youngest = _mm256_min_epi32(
+        extremes.youngest, BlendLanes(_mm256_set1_epi32(INT32_MAX), ages, alive));
 }
 
 ZORVEX_AVX2 void Apply(Cell *pPlane, const std::uint8_t *live, const std::uint8_t *prev,
@@ -180,7 +203,8 @@ ZORVEX_AVX2 void Apply(Cell *pPlane, const std::uint8_t *live, const std::uint8_
     census.nBirths += nBirths;
     census.nDeaths += SumBytes(nLiveBefore) + nBirths - nPopulation;
 
-    AgeExtremes ages { _mm256_set1_epi32(INT32_MIN), _mm256_set1_epi32(INT32_MAX) };
+    const AgeExtremes start { _mm256_set1_epi32(INT32_MIN), _mm256_set1_epi32(INT32_MAX) };
+    AgeExtremes ages[2] = { start, start };
     // Where the four cells of each eighth of 32 find their pairs.
     constexpr int PAIR_OFFSETS[8] = { 0, 8, 32, 40, 16, 24, 48, 56 };
     int i = 0;
@@ -190,16 +214,26 @@ ZORVEX_AVX2 void Apply(Cell *pPlane, const std::uint8_t *live, const std::uint8_
             for (int nLine = 0; nLine < 4; ++nLine)
                 _mm_prefetch(reinterpret_cast<const char *>(pAhead + i + 8 * nLine), _MM_HINT_T1);
         }
-        for (int g = 0; g < 8; ++g)
-            CommitFour(pPlane + i + 4 * g, keepCodes + i + 4 * g,
-                pairCodes + 2 * i + PAIR_OFFSETS[g], ages);
+        for (int g = 0; g < 8; g += 2) {
+            __m256i pairs0, pairs1;
+            const __m256i cells0 = CommitFour(pPlane + i + 4 * g, keepCodes + i + 4 * g,
+                pairCodes + 2 * i + PAIR_OFFSETS[g], pairs0);
+            const __m256i cells1 = CommitFour(pPlane + i + 4 * g + 4, keepCodes + i + 4 * g + 4,
+                pairCodes + 2 * i + PAIR_OFFSETS[g + 1], pairs1);
+            CountEight(cells0, pairs0, cells1, pairs1, ages[g / 2 % 2]);
+        }
     }
-    static_assert(PLANE_CELLS % 4 == 0 && PLANE_CELLS % 32 < 16, "the last cells are whole fours");
-    for (int g = 0; i < PLANE_CELLS; i += 4, ++g)
-        CommitFour(pPlane + i, keepCodes + i, pairCodes + 2 * (i - 4 * g) + PAIR_OFFSETS[g], ages);
-    census.census.nOldest = std::max(census.census.nOldest, OddLaneExtreme<true>(ages.oldest));
-    census.census.nYoungest
-        = std::min(census.census.nYoungest, OddLaneExtreme<false>(ages.youngest));
+    static_assert(PLANE_CELLS % 32 == 4, "the last cells are one four");
+    {
+        // A four counted twice over leaves the extremes as they are.
+        __m256i pairs;
+        const __m256i cells = CommitFour(pPlane + i, keepCodes + i, pairCodes + 2 * i, pairs);
+        CountEight(cells, pairs, cells, pairs, ages[0]);
+    }
+    census.census.nOldest = std::max(
+        census.census.nOldest, LaneExtreme<true>(_mm256_max_epi32(ages[0].oldest, ages[1].oldest)));
+    census.census.nYoungest = std::min(census.census.nYoungest,
+        LaneExtreme<false>(_mm256_min_epi32(ages[0].youngest, ages[1].youngest)));
 }
 
 } // namespace
