@@ -59,13 +59,10 @@ int COutputSet::Check(const std::string &sInput)
     return EXIT_DONE;
 }
 
-int COutputSet::Open()
+int COutputSet::Open(CStagedOutput &output)
 {
     std::string sError;
-    for (const Entry &entry : m_entries)
-        if (!entry.pOutput->Open(sError))
-            return Failed(*entry.pOutput, sError);
-    return EXIT_DONE;
+    return output.Open(sError) ? EXIT_DONE : Failed(output, sError);
 }
 
 int COutputSet::Append(CStagedOutput &output, std::string_view sData)
@@ -95,7 +92,7 @@ int WriteOutput(const std::string &sCommand, const std::string &sPath, std::stri
     CStagedOutput &output = outputs.Add(sPath, "OUTPUT");
     int nStatus = outputs.Check({});
     if (nStatus == EXIT_DONE)
-        nStatus = outputs.Open();
+        nStatus = outputs.Open(output);
     if (nStatus == EXIT_DONE)
         nStatus = outputs.Append(output, sData);
     return nStatus == EXIT_DONE ? outputs.Commit() : nStatus;
