@@ -163,8 +163,8 @@ private:
 
 namespace {
 
-void ReadRecords(CColonyScanner &scanner, CellGrid &grid, ColonyReadResult &result,
-    CStoredCells &stored)
+void ReadRecords(
+    CColonyScanner &scanner, CellGrid &grid, ColonyReadResult &result, CStoredCells &stored)
 {
     const auto stopAtEnd = [&](ColonyStop eAtEnd) {
         result.eStop = scanner.StreamFailed() ? ColonyStop::ReadError : eAtEnd;

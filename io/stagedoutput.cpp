@@ -59,8 +59,9 @@ bool FollowLinks(std::string sPath, std::string &sTarget, std::string &sError)
             return false;
         }
         const std::filesystem::path linked(std::string(link.data(), static_cast<std::size_t>(n)));
-        sPath = linked.is_absolute() ? linked.string()
-                                     : (std::filesystem::path(sPath).parent_path() / linked).string();
+        sPath = linked.is_absolute()
+            ? linked.string()
+            : (std::filesystem::path(sPath).parent_path() / linked).string();
     }
     sError = Reason(ELOOP);
     return false;

@@ -7,6 +7,7 @@ packages=(
     qt6-base-dev libqt6opengl6-dev qt6-qpa-plugins qt6-translations-l10n
     libgl-dev libglu1-mesa-dev libgl1-mesa-dri
     xvfb xauth fonts-dejavu-core
+    clang-14 libclang-rt-14-dev
 )
 
 missing=()

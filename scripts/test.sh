@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up, builds and runs every test: the whole suite under one Xvfb, then again
-# built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# built with AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzz targets on their seeds
+# and a short run of new inputs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -14,3 +15,5 @@ xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset dev -j"$jobs"
 cmake --preset asan
 cmake --build --preset asan -j"$jobs"
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset asan -j"$jobs"
+
+scripts/fuzz.sh

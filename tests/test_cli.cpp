@@ -564,8 +564,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliTarget,
             },
             "run in.zor blk", 1, "not a regular file, character device or FIFO", {}, true },
         // One file under two names: the census would overwrite the colony.
-        TargetCase { "SameFileAsYetUnwritten", NoSetUp, "run --census ./new.zor in.zor new.zor",
-            2, "the census file and OUTPUT are the same file", {} },
+        TargetCase { "SameFileAsYetUnwritten", NoSetUp, "run --census ./new.zor in.zor new.zor", 2,
+            "the census file and OUTPUT are the same file", {} },
         TargetCase { "SameFileByHardLink",
             [](const fs::path &work) { fs::create_hard_link(work / "old.zor", work / "hard.zor"); },
             "run --census hard.zor in.zor old.zor", 2,
@@ -576,8 +576,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliTarget,
             "the census file and OUTPUT are the same file", {} },
         TargetCase { "CensusOverInput", NoSetUp, "run --census ./in.zor in.zor old.zor", 2,
             "the census file and INPUT are the same file", {} },
-        TargetCase { "BothThroughStandardOutput", NoSetUp, "run --census /dev/stdout in.zor -",
-            2, "the census file and OUTPUT are the same file", {} },
+        TargetCase { "BothThroughStandardOutput", NoSetUp, "run --census /dev/stdout in.zor -", 2,
+            "the census file and OUTPUT are the same file", {} },
         TargetCase { "CensusAndColony", NoSetUp, "run --census c.csv in.zor old.zor", 0, "",
             { { "old.zor", NEW }, { "c.csv", CENSUS_OF_BLOCK } } }),
     [](const testing::TestParamInfo<TargetCase> &info) { return std::string(info.param.pName); });
@@ -592,8 +592,8 @@ TEST_F(Cli, FifoOutputIsWrittenAsItIs)
     EXPECT_EQ(run.nExit, 0) << run.sErr;
     EXPECT_EQ(ReadAll(m_root / "streams" / "piped"), BlockAged(1));
     EXPECT_EQ(Entries(Work()),
-        (std::map<std::string, std::string> { { "in.zor", "file:" + BLOCK }, { "pipe", "fifo" },
-            { "c.csv", CENSUS_OF_BLOCK } }));
+        (std::map<std::string, std::string> {
+            { "in.zor", "file:" + BLOCK }, { "pipe", "fifo" }, { "c.csv", CENSUS_OF_BLOCK } }));
 }
 
 struct EndlessCase
@@ -704,7 +704,9 @@ TEST_P(CliSignal, LeavesNoTemporaryAndTheTargetsIntact)
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, CliSignal, testing::Values(SIGINT, SIGTERM, SIGHUP),
-    [](const testing::TestParamInfo<int> &info) { return std::string(::sigabbrev_np(info.param)); });
+    [](const testing::TestParamInfo<int> &info) {
+        return std::string(::sigabbrev_np(info.param));
+    });
 
 // ---- random --------------------------------------------------------------------------------
 

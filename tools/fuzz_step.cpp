@@ -4,11 +4,11 @@
 // An input places up to 216 cells in a box of 6 x 6 x 6 somewhere in the world (at its faces,
 // edges and corners as often as inside), with thresholds that take any 32-bit value, states that
 // include the transient and odd ones, ages near the wrap, one of the four neighbourhoods and one
-// to three generations (mostly one). The reference follows the colony in a small copy of the box and the rim
-// the generations can reach; only that region is compared, and only it is cleared afterwards,
-// so an input costs little more than the fast steps themselves. A birth count of 0 makes every
-// empty cell of the world come alive; those inputs run one generation and are compared over the
-// whole grid.
+// to three generations (mostly one). The reference follows the colony in a small copy of the box
+// and the rim the generations can reach; only that region is compared, and only it is cleared
+// afterwards, so an input costs little more than the fast steps themselves. A birth count of 0
+// makes every empty cell of the world come alive; those inputs run one generation and are compared
+// over the whole grid.
 
 #include "cellgrid.h"
 #include "generationstep.h"
@@ -175,7 +175,8 @@ public:
                 for (int dy = -1; dy <= 1; ++dy)
                     for (int dz = -1; dz <= 1; ++dz)
                         if ((dx | dy | dz) != 0 && CountsIn(dx, dy, dz, rules.nPlane)
-                            && InGrid(x + dx, y + dy, z + dz) && At(x + dx, y + dy, z + dz).nState > 0)
+                            && InGrid(x + dx, y + dy, z + dz)
+                            && At(x + dx, y + dy, z + dz).nState > 0)
                             ++k;
             Cell cell = At(x, y, z);
             if (cell.nState == CELL_ALIVE && (k <= rules.nDeathLow || k >= rules.nDeathHigh))
@@ -207,8 +208,9 @@ private:
 
 [[noreturn]] void Fail(int x, int y, int z, const Cell &got, const Cell &expected)
 {
-    std::fprintf(stderr, "fuzz_step: cell (%d, %d, %d) is state %d age %d, expected state %d age %d\n",
-        x, y, z, got.nState, got.nAge, expected.nState, expected.nAge);
+    std::fprintf(stderr,
+        "fuzz_step: cell (%d, %d, %d) is state %d age %d, expected state %d age %d\n", x, y, z,
+        got.nState, got.nAge, expected.nState, expected.nAge);
     std::abort();
 }
 
@@ -257,8 +259,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             for (int y = 0; y < GRID_SIDE; ++y)
                 for (int z = 0; z < GRID_SIDE; ++z) {
                     const Cell &got = CellAt(*grid, x, y, z);
-                    const Cell expected = next.Area().Contains(x, y, z) ? next.At(x, y, z)
-                                                                        : Cell { CELL_ALIVE, 1 };
+                    const Cell expected
+                        = next.Area().Contains(x, y, z) ? next.At(x, y, z) : Cell { CELL_ALIVE, 1 };
                     if (got.nState != expected.nState || got.nAge != expected.nAge)
                         Fail(x, y, z, got, expected);
                 }

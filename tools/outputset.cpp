@@ -6,9 +6,8 @@
 
 CStagedOutput &COutputSet::Add(const std::string &sPath, std::string sRole, bool bMayBeInput)
 {
-    std::unique_ptr<CStagedOutput> pOutput = sPath == "-"
-        ? CStagedOutput::StandardOutput(sPath)
-        : std::make_unique<CStagedOutput>(sPath);
+    std::unique_ptr<CStagedOutput> pOutput = sPath == "-" ? CStagedOutput::StandardOutput(sPath)
+                                                          : std::make_unique<CStagedOutput>(sPath);
     m_entries.push_back({ std::move(pOutput), std::move(sRole), bMayBeInput });
     return *m_entries.back().pOutput;
 }

@@ -4,8 +4,8 @@
 #include "colonyfile.h"
 #include "commandline.h"
 #include "generationstep.h"
-#include "rulesettings.h"
 #include "outputset.h"
+#include "rulesettings.h"
 
 #include <cerrno>
 #include <charconv>

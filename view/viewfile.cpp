@@ -49,8 +49,8 @@ void CTrellumView::OnFileOpen()
 // not wait), a link is followed, and a folder or other special file is refused.
 bool CTrellumView::SaveColony(const QString &path)
 {
-    CStagedOutput file(QFile::encodeName(path).toStdString(),
-        CStagedOutput::FifoOpen::FailWithoutReader);
+    CStagedOutput file(
+        QFile::encodeName(path).toStdString(), CStagedOutput::FifoOpen::FailWithoutReader);
     std::string sError;
     bool bSaved = file.Open(sError);
     if (bSaved) {
