@@ -1,5 +1,6 @@
 #include "aboutdialog.h"
 
+#include "dialogplacement.h"
 #include "dialogunits.h"
 
 #include <QFontMetrics>
@@ -7,6 +8,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QShowEvent>
 
 namespace {
 
@@ -88,4 +90,11 @@ CAboutDialog::CAboutDialog(QWidget *parent)
     addText(MOUSE_TEXT, Qt::AlignLeft, units.Rect(28, 106, 179, 26));
 
     pOk->setFocus();
+}
+
+void CAboutDialog::showEvent(QShowEvent *pEvent)
+{
+    if (!pEvent->spontaneous())
+        PlaceOnOwner(*this);
+    QDialog::showEvent(pEvent);
 }

@@ -9,4 +9,7 @@ class CAboutDialog : public QDialog
     Q_OBJECT
 public:
     explicit CAboutDialog(QWidget *parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent *pEvent) override;
 };

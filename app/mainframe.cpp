@@ -1,16 +1,19 @@
 #include "mainframe.h"
 
+#include "acceleratortable.h"
 #include "trellumview.h"
 
 #include <algorithm>
 
 #include <QAction>
+#include <QApplication>
+#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -46,37 +49,45 @@ constexpr int RUN_PANE = 4;
 using ViewHandler = void (CTrellumView::*)();
 
 // The camera buttons in toolbar order; their images are the first ten of the strip. A separator
-// follows the buttons marked.
+// follows the buttons marked. Each has a name and a description for screen readers, and no
+// tooltip.
 struct ButtonDef
 {
     const char *pszId;
     ViewHandler pHandler;
     bool bSeparatorAfter;
+    const char *pszName;
+    const char *pszDescription;
 };
 
 const ButtonDef CAMERA_BUTTONS[] = {
-    { "ID_MOVE_X_PLUS", &CTrellumView::OnMoveXPlus, false },
-    { "ID_MOVE_X_MINUS", &CTrellumView::OnMoveXMinus, false },
-    { "ID_MOVE_Y_PLUS", &CTrellumView::OnMoveYPlus, false },
-    { "ID_MOVE_Y_MINUS", &CTrellumView::OnMoveYMinus, true },
-    { "ID_ROTATE_Y_PLUS", &CTrellumView::OnRotateYPlus, false },
-    { "ID_ROTATE_Y_MINUS", &CTrellumView::OnRotateYMinus, false },
-    { "ID_ROTATE_X_PLUS", &CTrellumView::OnRotateXPlus, false },
-    { "ID_ROTATE_X_MINUS", &CTrellumView::OnRotateXMinus, true },
-    { "ID_ZOOM_IN", &CTrellumView::OnZoomIn, false },
-    { "ID_ZOOM_OUT", &CTrellumView::OnZoomOut, true },
+    { "ID_MOVE_X_PLUS", &CTrellumView::OnMoveXPlus, false, "Сдвиг вправо",
+        "Сдвигает колонию вправо вдоль оси X. Клавиша: J" },
+    { "ID_MOVE_X_MINUS", &CTrellumView::OnMoveXMinus, false, "Сдвиг влево",
+        "Сдвигает колонию влево вдоль оси X. Клавиша: K" },
+    { "ID_MOVE_Y_PLUS", &CTrellumView::OnMoveYPlus, false, "Сдвиг вверх",
+        "Сдвигает колонию вверх вдоль оси Y. Клавиша: I" },
+    { "ID_MOVE_Y_MINUS", &CTrellumView::OnMoveYMinus, true, "Сдвиг вниз",
+        "Сдвигает колонию вниз вдоль оси Y. Клавиша: M" },
+    { "ID_ROTATE_Y_PLUS", &CTrellumView::OnRotateYPlus, false, "Поворот влево",
+        "Поворачивает колонию влево вокруг оси Y на 5 градусов. Клавиша: D" },
+    { "ID_ROTATE_Y_MINUS", &CTrellumView::OnRotateYMinus, false, "Поворот вправо",
+        "Поворачивает колонию вправо вокруг оси Y на 5 градусов. Клавиша: A" },
+    { "ID_ROTATE_X_PLUS", &CTrellumView::OnRotateXPlus, false, "Поворот вверх",
+        "Поворачивает колонию вверх вокруг оси X на 5 градусов. Клавиша: W" },
+    { "ID_ROTATE_X_MINUS", &CTrellumView::OnRotateXMinus, true, "Поворот вниз",
+        "Поворачивает колонию вниз вокруг оси X на 5 градусов. Клавиша: X" },
+    { "ID_ZOOM_IN", &CTrellumView::OnZoomIn, false, "Увеличить", "Приближает колонию. Клавиша: O" },
+    { "ID_ZOOM_OUT", &CTrellumView::OnZoomOut, true, "Уменьшить", "Отдаляет колонию. Клавиша: P" },
 };
 constexpr int RUN_IMAGE = 10;
 constexpr int ABOUT_IMAGE = 11;
 
-// The accelerator table. Only Open and Save do something; the others are bound so that their
-// keys are consumed here and never reach the view (Ctrl+X must not turn the colony).
-struct AccelDef
+void NameForScreenReaders(QWidget *pWidget, const char *pszName, const char *pszDescription)
 {
-    const char *pszId;
-    QList<QKeySequence> keys;
-    QAction *pTarget = nullptr;
-};
+    pWidget->setAccessibleName(QString::fromUtf8(pszName));
+    pWidget->setAccessibleDescription(QString::fromUtf8(pszDescription));
+}
 
 QIcon ButtonIcon(const QPixmap &strip, int nImage)
 {
@@ -92,11 +103,15 @@ CMainFrame::CMainFrame()
     QIcon icon(QStringLiteral(":/res/idi_big.png"));
     icon.addFile(QStringLiteral(":/res/idr_main_16.png"));
     setWindowIcon(icon);
+    setAcceptDrops(true);
     resize(FRAME_SIZE);
     move(0, 0);
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    qApp->removeEventFilter(this);
+}
 
 bool CMainFrame::Create()
 {
@@ -106,6 +121,11 @@ bool CMainFrame::Create()
     m_pViewContainer->setObjectName(QStringLiteral("CTrellumView"));
     m_pViewContainer->setFocusPolicy(Qt::StrongFocus);
     m_pViewContainer->setMinimumSize(0, 0);
+    NameForScreenReaders(m_pViewContainer, "Колония",
+        "Трёхмерный вид колонии. Клавиши A и D поворачивают её вокруг оси Y, W и X вокруг "
+        "оси X, J и K сдвигают вдоль оси X, I и M вдоль оси Y, O и P приближают и отдаляют; "
+        "S делает один шаг развития, R запускает и останавливает его. Перетаскивание левой "
+        "кнопкой мыши поворачивает колонию.");
     setCentralWidget(m_pViewContainer);
     if (!m_pView->Create())
         return false;
@@ -113,8 +133,10 @@ bool CMainFrame::Create()
     CreateStatusBar();
     CreateToolBar();
     CreateMenuBar();
-    CreateAccelerators();
+    m_pAccelerators = std::make_unique<CAcceleratorTable>(*this, *m_pOpenAction, *m_pSaveAction);
+    qApp->installEventFilter(this);
     m_pViewContainer->setFocus();
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &CMainFrame::OnFocusWindowChanged);
     return true;
 }
 
@@ -160,6 +182,8 @@ void CMainFrame::CreateToolBar()
         pAction->setIcon(ButtonIcon(strip, i));
         connect(pAction, &QAction::triggered, this, [this, def] { (m_pView->*def.pHandler)(); });
         m_wndToolBar->addAction(pAction);
+        NameForScreenReaders(
+            m_wndToolBar->widgetForAction(pAction), def.pszName, def.pszDescription);
         if (def.bSeparatorAfter)
             m_wndToolBar->addSeparator();
     }
@@ -169,21 +193,26 @@ void CMainFrame::CreateToolBar()
     m_pRunAction->setCheckable(true);
     connect(m_pRunAction, &QAction::triggered, this, &CMainFrame::OnRunButton);
     m_wndToolBar->addAction(m_pRunAction);
+    NameForScreenReaders(m_wndToolBar->widgetForAction(m_pRunAction), "Запуск/остановка",
+        "Запускает или останавливает развитие колонии. Клавиша: R");
 
     m_pAboutAction = MakeAction("ID_APP_ABOUT", QStringLiteral("О программе..."));
     m_pAboutAction->setIcon(ButtonIcon(strip, ABOUT_IMAGE));
     m_pAboutAction->setToolTip(QStringLiteral("About"));
     connect(m_pAboutAction, &QAction::triggered, this, &CMainFrame::aboutRequested);
     m_wndToolBar->addAction(m_pAboutAction);
+    NameForScreenReaders(m_wndToolBar->widgetForAction(m_pAboutAction), "О программе",
+        "Показывает сведения о программе и о клавишах управления");
 
-    // Only the About button has a tooltip.
     for (QAction *pAction : m_wndToolBar->actions()) {
         QWidget *pButton = m_wndToolBar->widgetForAction(pAction);
         if (!pButton || pAction->isSeparator())
             continue;
         pButton->setObjectName(pAction->objectName());
-        if (pAction != m_pAboutAction)
-            pButton->installEventFilter(this);
+        // A click on a button leaves the keyboard with the view.
+        pButton->setFocusPolicy(Qt::NoFocus);
+        if (pAction == m_pAboutAction)
+            m_pAboutButton = pButton;
     }
     addToolBar(Qt::TopToolBarArea, m_wndToolBar);
 }
@@ -242,33 +271,6 @@ void CMainFrame::CreateMenuBar()
     pHelp->addAction(m_pAboutAction);
 
     setMenuBar(pMenuBar);
-}
-
-void CMainFrame::CreateAccelerators()
-{
-    const AccelDef accels[] = {
-        { "ID_FILE_NEW", { QKeySequence(Qt::CTRL | Qt::Key_N) } },
-        { "ID_FILE_OPEN", { QKeySequence(Qt::CTRL | Qt::Key_O) }, m_pOpenAction },
-        { "ID_FILE_SAVE", { QKeySequence(Qt::CTRL | Qt::Key_S) }, m_pSaveAction },
-        { "ID_EDIT_UNDO",
-            { QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace) } },
-        { "ID_EDIT_CUT",
-            { QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Delete) } },
-        { "ID_EDIT_COPY",
-            { QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert) } },
-        { "ID_EDIT_PASTE",
-            { QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert) } },
-        { "ID_NEXT_PANE", { QKeySequence(Qt::Key_F6) } },
-        { "ID_PREV_PANE", { QKeySequence(Qt::SHIFT | Qt::Key_F6) } },
-    };
-    for (const AccelDef &def : accels) {
-        QShortcut *pShortcut = new QShortcut(this);
-        pShortcut->setObjectName(QString::fromLatin1(def.pszId));
-        pShortcut->setKeys(def.keys);
-        pShortcut->setContext(Qt::WindowShortcut);
-        if (def.pTarget)
-            connect(pShortcut, &QShortcut::activated, def.pTarget, &QAction::trigger);
-    }
 }
 
 QAction *CMainFrame::MakeAction(const char *pszId, const QString &text)
@@ -347,9 +349,65 @@ bool CMainFrame::event(QEvent *pEvent)
 
 bool CMainFrame::eventFilter(QObject *pObject, QEvent *pEvent)
 {
-    if (pEvent->type() == QEvent::ToolTip)
+    // The accelerators come before any key handling of the frame's windows, the view's included.
+    if (pEvent->type() == QEvent::KeyPress && pObject->isWindowType()) {
+        QWindow *pWindow = static_cast<QWindow *>(pObject);
+        if ((pWindow == m_pView || IsBarWindow(pWindow)) && m_pAccelerators
+            && m_pAccelerators->Translate(*static_cast<QKeyEvent *>(pEvent)))
+            return true;
+        return QMainWindow::eventFilter(pObject, pEvent);
+    }
+    // Floating, the toolbar is a window of its own; like a palette it never takes the keyboard.
+    // Each time it floats it is made a window afresh, with flags of its own.
+    if (pObject == m_wndToolBar && pEvent->type() == QEvent::Show && m_wndToolBar->isWindow()
+        && m_wndToolBar->windowHandle())
+        m_wndToolBar->windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus);
+    // Only the About button has a tooltip.
+    if (pEvent->type() == QEvent::ToolTip && pObject->parent() == m_wndToolBar
+        && pObject != m_pAboutButton)
         return true;
     return QMainWindow::eventFilter(pObject, pEvent);
+}
+
+// The keys belong to the view. A click on a bar, or a menu, dialog or notice that closes, gives the
+// focus to the frame's own window (or to the floating toolbar's), where no key does anything: hand
+// it on to the view once that change has been dealt with.
+void CMainFrame::OnFocusWindowChanged(QWindow *pWindow)
+{
+    if (IsBarWindow(pWindow))
+        QMetaObject::invokeMethod(this, &CMainFrame::GiveFocusToView, Qt::QueuedConnection);
+}
+
+void CMainFrame::GiveFocusToView()
+{
+    if (!IsBarWindow(QGuiApplication::focusWindow()))
+        return;
+    if (QApplication::activePopupWidget() || QApplication::activeModalWidget())
+        return;
+    m_pViewContainer->setFocus(Qt::OtherFocusReason);
+    m_pView->requestActivate();
+}
+
+// Drops on the bars; the view takes those over itself.
+void CMainFrame::dragEnterEvent(QDragEnterEvent *pEvent)
+{
+    m_pView->OnDragOver(*pEvent);
+}
+
+void CMainFrame::dragMoveEvent(QDragMoveEvent *pEvent)
+{
+    m_pView->OnDragOver(*pEvent);
+}
+
+void CMainFrame::dropEvent(QDropEvent *pEvent)
+{
+    m_pView->OnDropFiles(*pEvent);
+}
+
+// The frame's own window, or the toolbar's while it floats: windows where no key does anything.
+bool CMainFrame::IsBarWindow(const QWindow *pWindow) const
+{
+    return pWindow && (pWindow == windowHandle() || pWindow == m_wndToolBar->windowHandle());
 }
 
 // 800 x 550 is the outer size. Without a window manager (or before it has told its frame's size)

@@ -3,12 +3,17 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 
+#include <memory>
+
+class CAcceleratorTable;
 class CTrellumView;
 class QAction;
 class QHBoxLayout;
 class QLabel;
+class QMenu;
 class QStatusBar;
 class QToolBar;
+class QWindow;
 
 // The main window: Russian menu bar, dockable toolbar, status bar of five panes (hidden until the
 // first census that finds a cell) and the view filling the rest. Every action, toolbar button,
@@ -37,6 +42,9 @@ public:
     void SetRunButtonPressed(bool bPressed);
     void SetRunButtonEnabled(bool bEnabled);
 
+    // No menu of bars to hide: the frame has no context menu.
+    QMenu *createPopupMenu() override { return nullptr; }
+
     QStatusBar *m_wndStatusBar = nullptr;
     QToolBar *m_wndToolBar = nullptr;
 
@@ -46,15 +54,20 @@ signals:
 protected:
     bool event(QEvent *pEvent) override;
     bool eventFilter(QObject *pObject, QEvent *pEvent) override;
+    void dragEnterEvent(QDragEnterEvent *pEvent) override;
+    void dragMoveEvent(QDragMoveEvent *pEvent) override;
+    void dropEvent(QDropEvent *pEvent) override;
 
 private:
     void CreateStatusBar();
     void CreateToolBar();
     void CreateMenuBar();
-    void CreateAccelerators();
     QAction *MakeAction(const char *pszId, const QString &text);
     void OnRunButton();
     void KeepOuterSize();
+    void OnFocusWindowChanged(QWindow *pWindow);
+    void GiveFocusToView();
+    bool IsBarWindow(const QWindow *pWindow) const;
 
     CTrellumView *m_pView = nullptr;
     QWidget *m_pViewContainer = nullptr;
@@ -65,6 +78,8 @@ private:
     QAction *m_pOpenAction = nullptr;
     QAction *m_pSaveAction = nullptr;
     QAction *m_pAboutAction = nullptr;
+    QWidget *m_pAboutButton = nullptr;
+    std::unique_ptr<CAcceleratorTable> m_pAccelerators;
     bool m_bRunPressed = false; // what the run control last asked the button to show
     QElapsedTimer m_sinceShown;
     bool m_bOuterSized = false;

@@ -2,9 +2,12 @@
 
 #include "apptitle.h"
 #include "arrowspin.h"
+#include "dialogplacement.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -148,6 +151,8 @@ CColonyDialog::CColonyDialog(QWidget *parent, GridAllocator pAllocate)
         combo.x(), combo.y(), combo.width(), m_comboProjection->sizeHint().height());
     connect(m_comboProjection, &QComboBox::currentIndexChanged, this,
         &CColonyDialog::OnProjectionChanged);
+    m_comboProjection->installEventFilter(this);
+    m_comboProjection->view()->installEventFilter(this);
     addLabel(TEXT_PROJECTION, Qt::AlignLeft, ControlRect(333, 135, 86, 10));
 
     pOk->setFocus();
@@ -182,6 +187,8 @@ void CColonyDialog::showEvent(QShowEvent *pEvent)
 {
     if (!m_bInitialized)
         OnInitDialog();
+    if (!pEvent->spontaneous())
+        PlaceOnOwner(*this);
     QDialog::showEvent(pEvent);
 }
 
@@ -251,6 +258,18 @@ void CColonyDialog::OnPasteLayer()
         for (int r = 0; r < GRID_SIDE; ++r)
             MappedCell(c, r).nState = m_nLayerBuffer[c][r];
     update(BoardRect());
+}
+
+// The box stands for a field that takes typed text and reads none of it: a printable key chooses
+// nothing, in the closed box nor in the dropped list. The arrow keys and the mouse choose as usual.
+bool CColonyDialog::eventFilter(QObject *pObject, QEvent *pEvent)
+{
+    if (pEvent->type() == QEvent::KeyPress
+        && (pObject == m_comboProjection || pObject == m_comboProjection->view())) {
+        const QString text = static_cast<QKeyEvent *>(pEvent)->text();
+        return !text.isEmpty() && text.at(0).isPrint();
+    }
+    return QDialog::eventFilter(pObject, pEvent);
 }
 
 void CColonyDialog::paintEvent(QPaintEvent *)

@@ -54,6 +54,7 @@ protected:
     void showEvent(QShowEvent *pEvent) override;
     void paintEvent(QPaintEvent *pEvent) override;
     void mousePressEvent(QMouseEvent *pEvent) override;
+    bool eventFilter(QObject *pObject, QEvent *pEvent) override;
 
 private:
     void OnInitDialog();

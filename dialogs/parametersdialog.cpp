@@ -2,6 +2,7 @@
 
 #include "apptitle.h"
 #include "closeupcombobox.h"
+#include "dialogplacement.h"
 #include "dialogunits.h"
 
 #include <QCheckBox>
@@ -167,8 +168,10 @@ CParametersDialog::CParametersDialog(QWidget *parent)
 // Each showing starts from the members, as the caller filled them.
 void CParametersDialog::showEvent(QShowEvent *pEvent)
 {
-    if (!pEvent->spontaneous())
+    if (!pEvent->spontaneous()) {
         OnInitDialog();
+        PlaceOnOwner(*this);
+    }
     QDialog::showEvent(pEvent);
 }
 
@@ -189,16 +192,26 @@ void CParametersDialog::OnInitDialog()
 }
 
 // A slider's position becomes its member only when the mouse lets go of it, after a drag or a
-// click on its track. Keys and the wheel move it without that: its number and member stay.
+// click on its track. Keys and the wheel move it without that: its number and member stay. Only
+// the left button moves a slider, as on the trackbar the dialog was made for; Qt's styles would let
+// the middle button jump it and leave its number behind.
 bool CParametersDialog::eventFilter(QObject *pObject, QEvent *pEvent)
 {
-    if (pEvent->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(pEvent)->button() == Qt::LeftButton) {
+    const QEvent::Type eType = pEvent->type();
+    const bool bSlider
+        = pObject == m_sliderBirth || pObject == m_sliderLow || pObject == m_sliderHigh;
+    if (!bSlider
+        || (eType != QEvent::MouseButtonPress && eType != QEvent::MouseButtonDblClick
+            && eType != QEvent::MouseButtonRelease))
+        return QDialog::eventFilter(pObject, pEvent);
+    if (static_cast<QMouseEvent *>(pEvent)->button() != Qt::LeftButton)
+        return true;
+    if (eType == QEvent::MouseButtonRelease) {
         if (pObject == m_sliderBirth)
             OnBirthReleased();
         else if (pObject == m_sliderLow)
             OnLowReleased();
-        else if (pObject == m_sliderHigh)
+        else
             OnHighReleased();
     }
     return QDialog::eventFilter(pObject, pEvent);

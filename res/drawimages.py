@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the program's pictures into res/: the toolbar strip, the window icons and the rotation
-cursor. Standard library only; run it again after changing a picture and commit the PNG files.
+cursor, and the desktop's icons of the program and of its colony files in every theme size. Standard library only; run it again after changing a picture and commit the PNG files.
 
     python3 res/drawimages.py [output folder, default: the folder of this script]
 
@@ -253,17 +253,56 @@ def cross_cell(c, cx, cy, radius, half_width, colour):
 
 
 def main_icon(size):
-    """Green and blue cross-shaped cells on black in a chequer: three by three on the large icon,
-    two by two on the small one, where nine would run together."""
+    """Green and blue cross-shaped cells on black in a chequer: three by three from 32 pixels up,
+    two by two below, where nine would run together. The 16 and 32 pixel icons are the window's;
+    the other sizes scale their measures for the desktop's launcher and file manager."""
     c = Canvas(size, size, 'K')
-    if size == 32:
-        centres, radius, half_width = (6, 16, 26), 4, 1
+    if size >= 32:
+        scale, centres, radius, half_width = size / 32, (6, 16, 26), 4, 1
     else:
-        centres, radius, half_width = (4, 11), 2, 0
+        scale, centres, radius, half_width = size / 16, (4, 11), 2, 0
+
+    def scaled(v):
+        return int(v * scale + 0.5)
+
     for j, cy in enumerate(centres):
         for i, cx in enumerate(centres):
-            cross_cell(c, cx, cy, radius, half_width, 'G' if (i + j) % 2 == 0 else 'B')
+            cross_cell(c, scaled(cx), scaled(cy), scaled(radius), scaled(half_width),
+                       'G' if (i + j) % 2 == 0 else 'B')
     return c
+
+
+def colony_file_icon(size):
+    """A colony file: a white sheet with its top right corner folded, the program's chequer of
+    cells on it."""
+    c = Canvas(size, size)
+    line = max(1, size // 32)
+    left, right = int(size * 0.14), size - 1 - int(size * 0.14)
+    top, bottom = 0, size - 1
+    fold = max(3, int(size * 0.25))
+    for y in range(top, bottom + 1):
+        # The sheet's right edge runs diagonally across the folded corner.
+        edge = right if y >= top + fold else right - fold + (y - top)
+        c.rect(left, y, edge, y, 'W')
+    c.rect(left, top, left + line - 1, bottom, 'D')
+    c.rect(left, bottom - line + 1, right, bottom, 'D')
+    c.rect(right - line + 1, top + fold, right, bottom, 'D')
+    c.rect(left, top, right - fold, top + line - 1, 'D')
+    for i in range(fold + 1):
+        # The folded-down flap: a grey triangle under the diagonal.
+        c.rect(right - fold, top + i, right - fold + i, top + i, 'S')
+        for k in range(line):
+            c.set(right - fold + i, top + i + k, 'D')
+    c.rect(right - fold, top + fold, right, top + fold + line - 1, 'D')
+    c.rect(right - fold, top, right - fold + line - 1, top + fold, 'D')
+    cells = main_icon(max(8, (right - left + 1) - 2 * max(2, size // 8)))
+    c.paste(cells, left + (right - left + 1 - cells.width) // 2,
+            bottom - line - max(1, size // 16) - cells.height + 1)
+    return c
+
+
+# The sizes of the desktop's icon theme that the program and its file type come in.
+DESKTOP_ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
 
 
 # A 4 x 7 pixel font for the big icon; lower-case letters use the lower five rows.
@@ -364,6 +403,9 @@ def main():
         'idi_big.png': big_icon(),
         'idc_rotate.png': rotate_cursor(),
     }
+    for size in DESKTOP_ICON_SIZES:
+        pictures.setdefault('idr_main_%d.png' % size, main_icon(size))
+        pictures['colony_file_%d.png' % size] = colony_file_icon(size)
     for name, canvas in pictures.items():
         with open(os.path.join(out, name), 'wb') as f:
             f.write(canvas.png())

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Sets everything up, builds the program and starts it. Arguments go to the program.
+# ZORVEX_SKIP_SETUP=1 skips installing packages (see scripts/setup.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
-cmake --preset release >/dev/null
-cmake --build --preset release --target zorvex3d -j"$(nproc)"
-exec build/release/app/zorvex3d "$@"
+scripts/setup.sh start
+# The packaging preset builds the programs alone: no test or benchmark libraries needed.
+cmake --preset package >/dev/null
+cmake --build --preset package --target zorvex3d -j"$(nproc)"
+exec build/package/app/zorvex3d "$@"

@@ -11,3 +11,12 @@ struct Census
 };
 
 Census TakeCensus(const CellGrid &grid);
+
+// What one generation did, as the generation step reports it. A cell is present when its state is
+// not 0, as for the census.
+struct GenerationCensus
+{
+    Census census; // the new generation's figures, identical to TakeCensus of the result
+    int nBirths = 0; // cells whose state was CELL_EMPTY before the generation and is not after
+    int nDeaths = 0; // cells whose state was not CELL_EMPTY before and is CELL_EMPTY after
+};

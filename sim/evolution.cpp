@@ -9,13 +9,16 @@ void CEvolution::StepGeneration()
 {
     // The counter moves first, so that the census reports the generation just computed.
     ++m_nStep;
-    m_step.Advance(*m_pGrid, Rules());
-    UpdateCensus();
+    ReportCensus(m_step.Advance(*m_pGrid, Rules()).census);
 }
 
 Census CEvolution::UpdateCensus()
 {
-    const Census census = TakeCensus(*m_pGrid);
+    return ReportCensus(TakeCensus(*m_pGrid));
+}
+
+Census CEvolution::ReportCensus(const Census &census)
+{
     if (census.nPopulation > 0) {
         m_host.ShowStatusBar();
         m_host.SetCensusPane(PANE_POPULATION, census.nPopulation);

@@ -53,6 +53,9 @@ public:
     int m_nDeathHigh = 12;
 
 private:
+    // Writes the census panes from these figures or performs the extinction stop.
+    Census ReportCensus(const Census &census);
+
     IEvolutionHost &m_host;
     CGenerationStep m_step;
 };

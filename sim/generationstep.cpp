@@ -97,6 +97,7 @@ struct CGenerationStep::Scratch
     alignas(64) std::uint8_t work[PLANE_BYTES] = {};
     alignas(64) std::uint8_t sums[3][PLANE_BYTES] = {}; // a ring: planes x - 1, x, x + 1
     PlaneFacts facts[3]; // of the planes in sums
+    std::uint8_t present[GRID_CELLS] = {}; // state != 0 before the generation
     const Kernels *pKernels = nullptr;
 };
 
@@ -109,7 +110,22 @@ CGenerationStep::CGenerationStep(Code code)
 
 CGenerationStep::~CGenerationStep() = default;
 
-void CGenerationStep::Advance(CellGrid &grid, const RuleSettings &rules)
+GenerationCensus CGenerationStep::Advance(CellGrid &grid, const RuleSettings &rules)
+{
+    for (int i = 0; i < GRID_CELLS; ++i)
+        m_pScratch->present[i] = grid.cells[i].nState != CELL_EMPTY;
+    AdvanceGrid(grid, rules);
+    GenerationCensus result;
+    result.census = TakeCensus(grid);
+    for (int i = 0; i < GRID_CELLS; ++i) {
+        const bool bPresent = grid.cells[i].nState != CELL_EMPTY;
+        result.nBirths += bPresent && !m_pScratch->present[i];
+        result.nDeaths += !bPresent && m_pScratch->present[i];
+    }
+    return result;
+}
+
+void CGenerationStep::AdvanceGrid(CellGrid &grid, const RuleSettings &rules)
 {
     Scratch &s = *m_pScratch;
     const Kernels &k = *s.pKernels;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cellgrid.h"
+#include "census.h"
 #include "rulesettings.h"
 
 #include <memory>
@@ -19,9 +20,12 @@ public:
     CGenerationStep(const CGenerationStep &) = delete;
     CGenerationStep &operator=(const CGenerationStep &) = delete;
 
-    void Advance(CellGrid &grid, const RuleSettings &rules);
+    // The new generation's census and the cells that appeared and vanished on the way.
+    GenerationCensus Advance(CellGrid &grid, const RuleSettings &rules);
 
 private:
+    void AdvanceGrid(CellGrid &grid, const RuleSettings &rules);
+
     struct Scratch;
     std::unique_ptr<Scratch> m_pScratch;
 };

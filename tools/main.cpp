@@ -23,6 +23,10 @@ void PrintHelp(std::FILE *out)
                "\n"
                "'zorvex3d-cli COMMAND --help' shows the options of a command.\n"
                "\n"
+               "Options:\n"
+               "  -h, --help  show this text and exit\n"
+               "  --version   show the version and exit\n"
+               "\n"
                "Exit status: 0 done, 1 a file could not be opened, read or written, 2 bad usage.\n",
         out);
 }
@@ -55,6 +59,10 @@ int main(int argc, char **argv)
     const std::vector<std::string> args(all.begin() + 1, all.end());
     if (sCommand == "--help" || sCommand == "-h")
         return ShowHelpOf({});
+    if (sCommand == "--version") {
+        std::printf("%s %s\n", CLI_NAME, ZORVEX_VERSION);
+        return EXIT_DONE;
+    }
     if (sCommand == "help")
         return ShowHelpOf(args);
     if (sCommand == "run")

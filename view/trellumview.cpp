@@ -3,6 +3,7 @@
 #include "apptitle.h"
 #include "mainframe.h"
 
+#include <QDropEvent>
 #include <QMessageBox>
 #include <QOpenGLContext>
 #include <QPlatformSurfaceEvent>
@@ -133,6 +134,17 @@ void CTrellumView::OnDestroy()
 
 bool CTrellumView::event(QEvent *pEvent)
 {
+    switch (pEvent->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+        OnDragOver(*static_cast<QDragMoveEvent *>(pEvent));
+        return true;
+    case QEvent::Drop:
+        OnDropFiles(*static_cast<QDropEvent *>(pEvent));
+        return true;
+    default:
+        break;
+    }
     // The context goes with the platform window, before the window itself is gone.
     if (pEvent->type() == QEvent::PlatformSurface
         && static_cast<QPlatformSurfaceEvent *>(pEvent)->surfaceEventType()

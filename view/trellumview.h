@@ -12,6 +12,8 @@
 #include <memory>
 
 class CMainFrame;
+class QDragMoveEvent;
+class QDropEvent;
 class QOpenGLContext;
 
 // The program's one view: an OpenGL window that owns the world (the grid, the rule and display
@@ -24,7 +26,8 @@ class QOpenGLContext;
 // empty and no modal dialog, message box or menu is open.
 //
 // Sources: trellumview.cpp (surface, run control, commands), viewrender.cpp (the frame),
-// viewnavigation.cpp (keys, mouse, camera commands), viewfile.cpp (Open and Save).
+// viewnavigation.cpp (keys, mouse, camera commands), viewfile.cpp (Open and Save), viewdrop.cpp
+// (colony files dropped on the window).
 class CTrellumView : public QWindow, public IEvolutionHost, public CEvolution
 {
     Q_OBJECT
@@ -55,6 +58,11 @@ public:
     // user has been told and an existing file is left as it was.
     bool SaveColony(const QString &path);
     void SetFileChooser(std::unique_ptr<IFileChooser> pChooser);
+
+    // A drag over the window, the view or the frame's bars: taken, as a copy, only when it
+    // carries one colony file. The drop opens it as Open would, once the drop is answered.
+    void OnDragOver(QDragMoveEvent &event);
+    void OnDropFiles(QDropEvent &event);
 
     // Command handlers.
     void OnFileOpen();

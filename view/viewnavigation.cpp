@@ -1,6 +1,7 @@
 #include "trellumview.h"
 
-#include <QChar>
+#include "physicalkey.h"
+
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -16,46 +17,14 @@ constexpr double ZOOM_IN_LIMIT = 2.5; // a candidate scale must stay below this
 constexpr double ZOOM_OUT_LIMIT = 0.1; // and above this
 constexpr int DRAG_PIXELS_PER_DEGREE = 30;
 
-// The letter keys act by their place on the keyboard, whatever the layout: with the Russian
-// layout the same keys give Cyrillic letters, which stand here for their Latin twins.
-int LatinKey(int nKey)
-{
-    struct Twin
-    {
-        char16_t cyrillic;
-        int latin;
-    };
-    static constexpr Twin TWINS[] = {
-        { u'Ф', Qt::Key_A },
-        { u'В', Qt::Key_D },
-        { u'Ц', Qt::Key_W },
-        { u'Ч', Qt::Key_X },
-        { u'О', Qt::Key_J },
-        { u'Л', Qt::Key_K },
-        { u'Ш', Qt::Key_I },
-        { u'Ь', Qt::Key_M },
-        { u'Щ', Qt::Key_O },
-        { u'З', Qt::Key_P },
-        { u'Ы', Qt::Key_S },
-        { u'К', Qt::Key_R },
-    };
-    if (nKey < 0 || nKey > 0xFFFF)
-        return nKey;
-    const char32_t upper = QChar::toUpper(static_cast<char32_t>(nKey));
-    for (const Twin &twin : TWINS)
-        if (upper == twin.cyrillic)
-            return twin.latin;
-    return nKey;
-}
-
 } // namespace
 
 void CTrellumView::keyPressEvent(QKeyEvent *pEvent)
 {
     // Alt with a letter belongs to the menu bar, as on the platforms the keys were laid out for.
-    // Shift, Caps Lock and Ctrl make no difference: the key code is the same.
+    // Shift, Caps Lock and Ctrl make no difference, nor does the layout: the key is the same.
     if (!(pEvent->modifiers() & Qt::AltModifier))
-        OnKeyDown(LatinKey(pEvent->key()));
+        OnKeyDown(PhysicalKey(*pEvent));
     pEvent->accept();
 }
 

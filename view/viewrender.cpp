@@ -71,11 +71,17 @@ void CTrellumView::DrawFrame()
     glTranslated(m_dShiftX, m_dShiftY, 0);
     glPushMatrix();
 
-    if (m_bShowBox)
+    // Sizes are the program's pixels; the GL counts the device's, which a high-density screen
+    // packs several to one of ours.
+    const float fPixel = static_cast<float>(devicePixelRatio());
+    if (m_bShowBox) {
+        // One of our pixels wide; before the first frame's axes the GL would have one of its own.
+        glLineWidth(fPixel);
         DrawWireCube(500);
-    glPointSize(static_cast<float>(m_nPointSize));
+    }
+    glPointSize(static_cast<float>(m_nPointSize) * fPixel);
     if (m_bShowAxes) {
-        glLineWidth(2);
+        glLineWidth(2 * fPixel);
         glBegin(GL_LINES);
         glColor3f(1, 0, 0);
         glVertex3f(250, 0, 0);
@@ -88,7 +94,7 @@ void CTrellumView::DrawFrame()
         glVertex3f(0, 0, -250);
         glEnd();
     }
-    glLineWidth(1);
+    glLineWidth(fPixel);
 
     glBegin(GL_POINTS);
     const Cell *pCell = m_pGrid->cells;

@@ -9,6 +9,7 @@
 #include "colonydialog.h"
 #include "expecteddialogunits.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -215,6 +216,7 @@ private slots:
     void copyPaste();
     void pasteBeforeCopy();
     void screenFollowsChanges();
+    void typedTextChoosesNoProjection();
     void closes_data();
     void closes();
 
@@ -767,6 +769,58 @@ void TestColonyDialog::pasteBeforeCopy()
 }
 
 // What is on the screen follows each change: the dialog asks for its own repaints.
+// Typed text chooses no projection, in the closed list nor in the dropped one, whatever the
+// letter; the arrow keys choose, and so does Enter on an item reached with them in the list.
+void TestColonyDialog::typedTextChoosesNoProjection()
+{
+    auto pDlg = ShownEditor([](CellGrid &grid) { CellAt(grid, 4, 35, 6).nState = CELL_ALIVE; });
+    QVERIFY(pDlg);
+    CColonyDialog &dlg = *pDlg;
+    QComboBox *pCombo = dlg.m_comboProjection;
+    dlg.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    pCombo->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), pCombo);
+    // Through the window, as the keyboard sends them: "О" starts every item's text.
+    auto type = [](QWindow *pWindow, const QString &text) {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(
+                QTest::Click, pWindow, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+    };
+    auto shows = [&](int nProjection) {
+        return pCombo->currentIndex() == nProjection && dlg.m_nProjection == nProjection;
+    };
+
+    type(dlg.windowHandle(), QStringLiteral("ОоOyYxX "));
+    QVERIFY(shows(0));
+    QVERIFY(!pCombo->view()->isVisible());
+
+    QTest::keyClick(dlg.windowHandle(), Qt::Key_Down);
+    QVERIFY(shows(1));
+    // The board follows: layer 35 across Y, x across and z down.
+    QCOMPARE(LiveOnBoard(dlg.grab().toImage()), QList<QPoint> { QPoint(4, 6) });
+    type(dlg.windowHandle(), QStringLiteral("Оx"));
+    QVERIFY(shows(1));
+
+    pCombo->showPopup();
+    QWindow *pList = pCombo->view()->window()->windowHandle();
+    QVERIFY(pList);
+    QVERIFY(QTest::qWaitForWindowExposed(pList));
+    const int nRow = pCombo->view()->currentIndex().row();
+    type(pList, QStringLiteral("ОоX"));
+    QCOMPARE(pCombo->view()->currentIndex().row(), nRow);
+    QTest::keyClick(pList, Qt::Key_Escape);
+    QTRY_VERIFY(!pCombo->view()->isVisible());
+    QVERIFY(shows(1));
+
+    pCombo->showPopup();
+    QVERIFY(QTest::qWaitForWindowExposed(pList));
+    QTest::keyClick(pList, Qt::Key_Up);
+    QTest::keyClick(pList, Qt::Key_Return);
+    QTRY_VERIFY(!pCombo->view()->isVisible());
+    QVERIFY(shows(0));
+}
+
 void TestColonyDialog::screenFollowsChanges()
 {
     auto pDlg = ShownEditor([](CellGrid &grid) {

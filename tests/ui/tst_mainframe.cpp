@@ -1,18 +1,25 @@
 // The main frame: caption and size, the menus, the toolbar, the status panes, the accelerators
-// as the view's window receives them, and the status bar that is no message bar.
+// as the view's window receives them whatever the keyboard layout, the status bar that is no
+// message bar, the keyboard that stays with the view after real clicks, names for screen
+// readers, and colony files dropped on the window.
 
 #include "uitestsupport.h"
+#include "xinput.h"
 
+#include <QAccessible>
+#include <QDir>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QShortcut>
+#include <QMimeData>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
+#include <QUrl>
 
 namespace {
 
@@ -21,6 +28,29 @@ struct MenuDef
 {
     QString title;
     QList<QPair<QString, QString>> items; // object name, text
+};
+
+// Counts the events of one type that reach an object.
+class CEventCounter : public QObject
+{
+public:
+    CEventCounter(QObject *pTarget, QEvent::Type eType, int &nCount)
+        : m_eType(eType)
+        , m_nCount(nCount)
+    {
+        pTarget->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *, QEvent *pEvent) override
+    {
+        if (pEvent->type() == m_eType)
+            ++m_nCount;
+        return false;
+    }
+
+private:
+    QEvent::Type m_eType;
+    int &m_nCount;
 };
 
 } // namespace
@@ -45,6 +75,12 @@ private slots:
     void accelerators_data();
     void accelerators();
     void exitAsksNothing();
+    void keysGoToTheViewAfterAClick_data();
+    void keysGoToTheViewAfterAClick();
+    void toolbarHasNoContextMenu();
+    void namesForScreenReaders();
+    void droppedColonyOpens_data();
+    void droppedColonyOpens();
 
 private:
     RunningProgram m_program;
@@ -291,48 +327,68 @@ void tst_MainFrame::accelerators_data()
 {
     // Keys pressed while the view's window has the focus. Those of the accelerator table are
     // taken by the frame and never reach the view; other Ctrl combinations act like the letter.
+    // The table goes by the key's place on the keyboard: with a Russian, Greek or Ukrainian
+    // layout the same keys give other letters, with the scan code of their place when typed.
     QTest::addColumn<int>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<int>("scanCode"); // the X keycode the press carries; 0: none, as from QTest
     QTest::addColumn<QString>("accelerator"); // the command it is bound to; empty: none
-    QTest::addColumn<QString>("effect"); // "save", "open", "turn X" or "none"
+    QTest::addColumn<QString>("effect"); // "save", "open", "turn X", "step" or "none"
 
     const auto ctrl = Qt::KeyboardModifiers(Qt::ControlModifier);
     const auto shift = Qt::KeyboardModifiers(Qt::ShiftModifier);
-    QTest::newRow("Ctrl+S saves, no step") << int(Qt::Key_S) << ctrl << "ID_FILE_SAVE"
-                                           << "save";
-    QTest::newRow("Ctrl+O opens") << int(Qt::Key_O) << ctrl << "ID_FILE_OPEN"
-                                  << "open";
-    QTest::newRow("Ctrl+X does nothing, no turn") << int(Qt::Key_X) << ctrl << "ID_EDIT_CUT"
-                                                  << "none";
-    QTest::newRow("Ctrl+W turns like W") << int(Qt::Key_W) << ctrl << ""
-                                         << "turn X";
-    QTest::newRow("Ctrl+N") << int(Qt::Key_N) << ctrl << "ID_FILE_NEW"
-                            << "none";
-    QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << ctrl << "ID_EDIT_UNDO"
-                            << "none";
-    QTest::newRow("Ctrl+C") << int(Qt::Key_C) << ctrl << "ID_EDIT_COPY"
-                            << "none";
-    QTest::newRow("Ctrl+V") << int(Qt::Key_V) << ctrl << "ID_EDIT_PASTE"
-                            << "none";
-    QTest::newRow("Alt+Backspace")
-        << int(Qt::Key_Backspace) << Qt::KeyboardModifiers(Qt::AltModifier) << "ID_EDIT_UNDO"
-        << "none";
-    QTest::newRow("Shift+Delete") << int(Qt::Key_Delete) << shift << "ID_EDIT_CUT"
-                                  << "none";
-    QTest::newRow("Ctrl+Insert") << int(Qt::Key_Insert) << ctrl << "ID_EDIT_COPY"
-                                 << "none";
-    QTest::newRow("Shift+Insert") << int(Qt::Key_Insert) << shift << "ID_EDIT_PASTE"
-                                  << "none";
-    QTest::newRow("F6") << int(Qt::Key_F6) << Qt::KeyboardModifiers() << "ID_NEXT_PANE"
-                        << "none";
-    QTest::newRow("Shift+F6") << int(Qt::Key_F6) << shift << "ID_PREV_PANE"
-                              << "none";
+    const struct
+    {
+        const char *pszName;
+        int nKey;
+        Qt::KeyboardModifiers modifiers;
+        int nScanCode;
+        const char *pszAccelerator;
+        const char *pszEffect;
+    } rows[] = {
+        { "Ctrl+S saves, no step", Qt::Key_S, ctrl, 0, "ID_FILE_SAVE", "save" },
+        { "Ctrl+O opens", Qt::Key_O, ctrl, 0, "ID_FILE_OPEN", "open" },
+        { "Ctrl+X does nothing, no turn", Qt::Key_X, ctrl, 0, "ID_EDIT_CUT", "none" },
+        { "Ctrl+W turns like W", Qt::Key_W, ctrl, 0, "", "turn X" },
+        { "Ctrl+Shift+S is no Ctrl+S: a step", Qt::Key_S, ctrl | shift, 0, "", "step" },
+        { "Ctrl+N", Qt::Key_N, ctrl, 0, "ID_FILE_NEW", "none" },
+        { "Ctrl+Z", Qt::Key_Z, ctrl, 0, "ID_EDIT_UNDO", "none" },
+        { "Ctrl+C", Qt::Key_C, ctrl, 0, "ID_EDIT_COPY", "none" },
+        { "Ctrl+V", Qt::Key_V, ctrl, 0, "ID_EDIT_PASTE", "none" },
+        { "Alt+Backspace", Qt::Key_Backspace, Qt::AltModifier, 0, "ID_EDIT_UNDO", "none" },
+        { "Shift+Delete", Qt::Key_Delete, shift, 0, "ID_EDIT_CUT", "none" },
+        { "Ctrl+Insert", Qt::Key_Insert, ctrl, 0, "ID_EDIT_COPY", "none" },
+        { "Shift+Insert", Qt::Key_Insert, shift, 0, "ID_EDIT_PASTE", "none" },
+        { "F6", Qt::Key_F6, Qt::NoModifier, 0, "ID_NEXT_PANE", "none" },
+        { "Shift+F6", Qt::Key_F6, shift, 0, "ID_PREV_PANE", "none" },
+        // The Russian layout, where the keys give these letters.
+        { "Russian: Ctrl+Ы saves, no step", 0x042B, ctrl, 0, "ID_FILE_SAVE", "save" },
+        { "Russian: Ctrl+Щ opens", 0x0429, ctrl, 0, "ID_FILE_OPEN", "open" },
+        { "Russian: Ctrl+Ч does nothing, no turn", 0x0427, ctrl, 0, "ID_EDIT_CUT", "none" },
+        { "Russian: Ctrl+Ц turns like W", 0x0426, ctrl, 0, "", "turn X" },
+        { "Russian: Ctrl+Т", 0x0422, ctrl, 0, "ID_FILE_NEW", "none" },
+        { "Russian: Ctrl+Я", 0x042F, ctrl, 0, "ID_EDIT_UNDO", "none" },
+        { "Russian: Ctrl+С", 0x0421, ctrl, 0, "ID_EDIT_COPY", "none" },
+        { "Russian: Ctrl+М", 0x041C, ctrl, 0, "ID_EDIT_PASTE", "none" },
+        { "Russian, typed: Ctrl+Ы saves", 0x042B, ctrl, 39, "ID_FILE_SAVE", "save" },
+        // Layouts the letters above do not cover: the place alone tells the key.
+        { "Greek, typed: Ctrl+Σ saves", 0x03A3, ctrl, 39, "ID_FILE_SAVE", "save" },
+        { "Ukrainian, typed: Ctrl+І saves", 0x0406, ctrl, 39, "ID_FILE_SAVE", "save" },
+        { "Greek, typed: Ctrl+ς turns like W", 0x03C2, ctrl, 25, "", "turn X" },
+        // Dvorak's comma sits where W is: punctuation keeps its meaning.
+        { "Dvorak, typed: Ctrl+, on the place of W is no W", Qt::Key_Comma, ctrl, 25, "", "none" },
+    };
+    for (const auto &row : rows)
+        QTest::newRow(row.pszName)
+            << row.nKey << row.modifiers << row.nScanCode << QString::fromLatin1(row.pszAccelerator)
+            << QString::fromLatin1(row.pszEffect);
 }
 
 void tst_MainFrame::accelerators()
 {
     QFETCH(int, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(int, scanCode);
     QFETCH(QString, accelerator);
     QFETCH(QString, effect);
 
@@ -343,11 +399,27 @@ void tst_MainFrame::accelerators()
     m_program.pChooser->openPath = dir.filePath(QStringLiteral("missing.zor"));
     QStringList activated;
     QList<QMetaObject::Connection> connections;
-    for (QShortcut *pShortcut : m_pFrame->findChildren<QShortcut *>())
-        connections << connect(pShortcut, &QShortcut::activated, this,
-            [&activated, pShortcut] { activated << pShortcut->objectName(); });
+    for (const char *pszId : { "ID_FILE_NEW", "ID_FILE_OPEN", "ID_FILE_SAVE", "ID_EDIT_UNDO",
+             "ID_EDIT_CUT", "ID_EDIT_COPY", "ID_EDIT_PASTE", "ID_NEXT_PANE", "ID_PREV_PANE" }) {
+        QAction *pAction = Child<QAction>(*m_pFrame, pszId);
+        QVERIFY2(pAction, pszId);
+        connections << connect(pAction, &QAction::triggered, this,
+            [&activated, pszId] { activated << QString::fromLatin1(pszId); });
+    }
     CModalCloser closer;
-    QTest::keyClick(pView, Qt::Key(key), modifiers);
+    const QString text = key < 0x10000 && QChar(char16_t(key)).isPrint()
+        ? QString(QChar(char16_t(key))).toLower()
+        : QString();
+    if (scanCode == 0) {
+        // Through the window system's path, shortcuts first.
+        QTest::sendKeyEvent(QTest::Click, pView, Qt::Key(key), text, modifiers);
+    } else {
+        // A press as the X server reports it; QTest's presses carry no scan code.
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, quint32(scanCode), 0, 0, text);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, quint32(scanCode), 0, 0, text);
+        QApplication::sendEvent(pView, &press);
+        QApplication::sendEvent(pView, &release);
+    }
     for (const auto &connection : connections)
         disconnect(connection);
     QCOMPARE(activated, accelerator.isEmpty() ? QStringList() : QStringList { accelerator });
@@ -357,7 +429,7 @@ void tst_MainFrame::accelerators()
     QCOMPARE(m_program.pChooser->nOpenAsked, effect == QLatin1String("open") ? 1 : 0);
     QCOMPARE(closer.Seen().size(), effect == QLatin1String("open") ? 1 : 0); // cannot open
     QCOMPARE(pView->m_dAngleX, effect == QLatin1String("turn X") ? 5.0 : 0.0);
-    QCOMPARE(pView->m_nStep, -1);
+    QCOMPARE(pView->m_nStep, effect == QLatin1String("step") ? 0 : -1);
 }
 
 void tst_MainFrame::exitAsksNothing()
@@ -367,6 +439,235 @@ void tst_MainFrame::exitAsksNothing()
     m_pFrame->findChild<QAction *>(QStringLiteral("ID_APP_EXIT"))->trigger();
     QVERIFY(!m_pFrame->isVisible());
     QCOMPARE(closer.Seen().size(), 0);
+}
+
+void tst_MainFrame::keysGoToTheViewAfterAClick_data()
+{
+    // What the user clicks, one click after another: a toolbar button, a bar's item or a menu
+    // item (by their texts), or "status bar"; "Escape" is a key pressed in between.
+    QTest::addColumn<QStringList>("clicks");
+    QTest::newRow("a toolbar button") << QStringList { "ID_ZOOM_IN" };
+    QTest::newRow("a menu closed with Escape") << QStringList { "Экран", "Escape" };
+    QTest::newRow("Экран > Координаты") << QStringList { "Экран", "Координаты" };
+    QTest::newRow("Экран > Область") << QStringList { "Экран", "Область" };
+    QTest::newRow("the status bar") << QStringList { "status bar" };
+    QTest::newRow("a dialog, cancelled") << QStringList { "Опции", "Изменить параметры" };
+    QTest::newRow("a notice") << QStringList { "Опции", "Убить всех" };
+}
+
+// Clicks through the X server, which activates the window under the pointer as a real click
+// does, then a real key: it must reach the view.
+void tst_MainFrame::keysGoToTheViewAfterAClick()
+{
+    QFETCH(QStringList, clicks);
+    CXInput input;
+    QVERIFY2(input.IsOpen(), "no XTEST on this display");
+    CTrellumView *pView = m_program.pView;
+    PutCell(*pView, 1, 1, 1);
+    pView->UpdateCensus(); // the status bar shows
+    QTRY_VERIFY(m_pFrame->m_wndStatusBar->isVisible() && m_pFrame->m_wndStatusBar->height() > 0);
+    CModalCloser closer(100);
+    QSignalSpy focusChanges(qGuiApp, &QGuiApplication::focusWindowChanged);
+
+    for (const QString &click : clicks) {
+        QMenu *pMenu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (click == QLatin1String("Escape")) {
+            input.Key("Escape");
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+        } else if (click == QLatin1String("status bar")) {
+            QStatusBar *pBar = m_pFrame->m_wndStatusBar;
+            input.Click(pBar->mapToGlobal(pBar->rect().center()));
+        } else if (pMenu) {
+            const QList<QAction *> items = pMenu->actions();
+            auto it = std::find_if(items.begin(), items.end(),
+                [&click](QAction *pItem) { return pItem->text() == click; });
+            QVERIFY2(it != items.end(), qPrintable(click));
+            input.Click(pMenu->mapToGlobal(pMenu->actionGeometry(*it).center()));
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+        } else if (QToolButton *pButton = Child<QToolButton>(*m_pFrame, qPrintable(click))) {
+            input.Click(pButton->mapToGlobal(pButton->rect().center()));
+            QTRY_COMPARE(pView->m_dScale, 1.1);
+        } else {
+            QMenuBar *pBar = m_pFrame->menuBar();
+            const QList<QAction *> menus = pBar->actions();
+            auto it = std::find_if(menus.begin(), menus.end(),
+                [&click](QAction *pMenu) { return pMenu->text() == click; });
+            QVERIFY2(it != menus.end(), qPrintable(click));
+            input.Click(pBar->mapToGlobal(pBar->actionGeometry(*it).center()));
+            QTRY_VERIFY(QApplication::activePopupWidget());
+        }
+    }
+    // The clicks moved the focus; once the dust settles it is back with the view.
+    QTRY_VERIFY(!focusChanges.isEmpty());
+    QTRY_VERIFY(!QApplication::activeModalWidget() && !QApplication::activePopupWidget());
+    // When a dialog closes, the window manager gives the focus back to the window it belongs
+    // to. Without one (as here) nobody does: stand in for it.
+    if (!QGuiApplication::focusWindow() && !closer.Seen().isEmpty())
+        m_pFrame->activateWindow();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), pView);
+    QCOMPARE(pView->m_dAngleY, 0.0);
+    input.Key("d");
+    QTRY_COMPARE(pView->m_dAngleY, 5.0);
+}
+
+// A right click on the toolbar shows nothing: no menu that could hide the bar for good.
+void tst_MainFrame::toolbarHasNoContextMenu()
+{
+    CXInput input;
+    QVERIFY2(input.IsOpen(), "no XTEST on this display");
+    QToolBar *pBar = m_pFrame->m_wndToolBar;
+    int nContextMenus = 0;
+    CEventCounter counter(pBar, QEvent::ContextMenu, nContextMenus);
+    input.Click(pBar->mapToGlobal(QPoint(pBar->width() - 10, pBar->height() / 2)), 3);
+    QTRY_COMPARE(nContextMenus, 1);
+    QTest::qWait(100);
+    QVERIFY(!QApplication::activePopupWidget());
+    QVERIFY(pBar->isVisible());
+}
+
+void tst_MainFrame::namesForScreenReaders()
+{
+    const QList<QStringList> expected {
+        { "ID_MOVE_X_PLUS", "Сдвиг вправо", "Сдвигает колонию вправо вдоль оси X. Клавиша: J" },
+        { "ID_MOVE_X_MINUS", "Сдвиг влево", "Сдвигает колонию влево вдоль оси X. Клавиша: K" },
+        { "ID_MOVE_Y_PLUS", "Сдвиг вверх", "Сдвигает колонию вверх вдоль оси Y. Клавиша: I" },
+        { "ID_MOVE_Y_MINUS", "Сдвиг вниз", "Сдвигает колонию вниз вдоль оси Y. Клавиша: M" },
+        { "ID_ROTATE_Y_PLUS", "Поворот влево",
+            "Поворачивает колонию влево вокруг оси Y на 5 градусов. Клавиша: D" },
+        { "ID_ROTATE_Y_MINUS", "Поворот вправо",
+            "Поворачивает колонию вправо вокруг оси Y на 5 градусов. Клавиша: A" },
+        { "ID_ROTATE_X_PLUS", "Поворот вверх",
+            "Поворачивает колонию вверх вокруг оси X на 5 градусов. Клавиша: W" },
+        { "ID_ROTATE_X_MINUS", "Поворот вниз",
+            "Поворачивает колонию вниз вокруг оси X на 5 градусов. Клавиша: X" },
+        { "ID_ZOOM_IN", "Увеличить", "Приближает колонию. Клавиша: O" },
+        { "ID_ZOOM_OUT", "Уменьшить", "Отдаляет колонию. Клавиша: P" },
+        { "ID_RUN", "Запуск/остановка",
+            "Запускает или останавливает развитие колонии. Клавиша: R" },
+        { "ID_APP_ABOUT", "О программе",
+            "Показывает сведения о программе и о клавишах управления" },
+    };
+    for (const QStringList &button : expected) {
+        QToolButton *pButton = Child<QToolButton>(*m_pFrame, qPrintable(button[0]));
+        QVERIFY2(pButton, qPrintable(button[0]));
+        QAccessibleInterface *pAccessible = QAccessible::queryAccessibleInterface(pButton);
+        QCOMPARE(pAccessible->text(QAccessible::Name), button[1]);
+        QCOMPARE(pAccessible->text(QAccessible::Description), button[2]);
+        // The names are for screen readers only: no prompt shows.
+        QVERIFY(pButton->defaultAction()->statusTip().isEmpty());
+        QVERIFY(pButton->statusTip().isEmpty());
+    }
+    QAccessibleInterface *pView = QAccessible::queryAccessibleInterface(m_pFrame->ViewContainer());
+    QCOMPARE(pView->text(QAccessible::Name), QStringLiteral("Колония"));
+    QVERIFY(pView->text(QAccessible::Description).startsWith(QStringLiteral("Трёхмерный вид")));
+}
+
+void tst_MainFrame::droppedColonyOpens_data()
+{
+    QTest::addColumn<QString>("target"); // "view" or "toolbar": where the drop lands
+    QTest::addColumn<QStringList>("files"); // file names in a fresh folder; a trailing / is one
+    QTest::addColumn<QString>("text"); // a drag of text instead, when set
+    QTest::addColumn<Qt::DropActions>("offered");
+    QTest::addColumn<int>("cells"); // after the drop; -1: ignored, the world as it was
+    QTest::addColumn<QString>("notice");
+
+    const Qt::DropActions any = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    QTest::newRow("a colony on the view")
+        << "view" << QStringList { "colony.zor" } << QString() << any << 2 << QString();
+    QTest::newRow("a colony on the toolbar")
+        << "toolbar" << QStringList { "colony.zor" } << QString() << any << 2 << QString();
+    QTest::newRow("upper-case extension")
+        << "view" << QStringList { "COLONY.ZOR" } << QString() << any << 2 << QString();
+    QTest::newRow("a damaged colony: what was read, and its notice")
+        << "view" << QStringList { "damaged.zor" } << QString() << any << 1
+        << QStringLiteral("Файл повреждён. Прочитано клеток: 1.");
+    QTest::newRow("another kind of file")
+        << "view" << QStringList { "colony.txt" } << QString() << any << -1 << QString();
+    QTest::newRow("two colonies at once") << "toolbar" << QStringList { "colony.zor", "COLONY.ZOR" }
+                                          << QString() << any << -1 << QString();
+    QTest::newRow("a folder named like a colony")
+        << "view" << QStringList { "folder.zor/" } << QString() << any << -1 << QString();
+    QTest::newRow("text") << "view" << QStringList() << QStringLiteral("1 1 1 1 0 555") << any << -1
+                          << QString();
+    QTest::newRow("a source that only moves: refused, so it deletes nothing")
+        << "view" << QStringList { "colony.zor" } << QString() << Qt::DropActions(Qt::MoveAction)
+        << -1 << QString();
+}
+
+// The drops arrive at the window that the X server names under the pointer: the view's own
+// window over the picture, the frame's over the bars.
+void tst_MainFrame::droppedColonyOpens()
+{
+    QFETCH(QString, target);
+    QFETCH(QStringList, files);
+    QFETCH(QString, text);
+    QFETCH(Qt::DropActions, offered);
+    QFETCH(int, cells);
+    QFETCH(QString, notice);
+
+    QTemporaryDir dir;
+    QList<QUrl> urls;
+    for (const QString &name : files) {
+        const QString path = dir.filePath(name);
+        if (name.endsWith(QLatin1Char('/'))) {
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(name.startsWith(QLatin1String("damaged")) ? "5 5 5 1 0 6 6"
+                                                                 : "1 1 1 1 0 2 2 2 1 3 555");
+        }
+        urls << QUrl::fromLocalFile(path);
+    }
+    QMimeData data;
+    if (text.isEmpty())
+        data.setUrls(urls);
+    else
+        data.setText(text);
+
+    // A world that a drop would replace, after an extinction: the run button is disabled.
+    CTrellumView *pView = m_program.pView;
+    for (int x : { 30, 31, 32 })
+        PutCell(*pView, x, 30, 30);
+    pView->m_nStep = 3;
+    m_pFrame->SetRunButtonPressed(true);
+    m_pFrame->SetRunButtonEnabled(false);
+    QAction *pRun = Child<QAction>(*m_pFrame, "ID_RUN");
+
+    QWindow *pWindow = pView;
+    QPoint at(100, 100);
+    if (target == QLatin1String("toolbar")) {
+        pWindow = m_pFrame->windowHandle();
+        QToolBar *pBar = m_pFrame->m_wndToolBar;
+        at = pBar->mapTo(m_pFrame, QPoint(pBar->width() - 10, pBar->height() / 2));
+    }
+    CModalCloser closer;
+    QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pWindow, &enter);
+    QDragMoveEvent move(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pWindow, &move);
+    QCOMPARE(move.isAccepted(), cells >= 0);
+    QDropEvent drop(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pWindow, &drop);
+    QCOMPARE(drop.isAccepted(), cells >= 0);
+
+    if (cells < 0) {
+        QTest::qWait(50);
+        QCOMPARE(TakeCensus(*pView->m_pGrid).nPopulation, 3);
+        QCOMPARE(pView->m_nStep, 3);
+        QVERIFY(!pRun->isEnabled());
+        QCOMPARE(closer.Seen().size(), 0);
+        return;
+    }
+    // Always a copy: the program the file came from keeps it.
+    QCOMPARE(drop.dropAction(), Qt::CopyAction);
+    QTRY_COMPARE(TakeCensus(*pView->m_pGrid).nPopulation, cells);
+    QCOMPARE(pView->m_nStep, 0);
+    QVERIFY(pRun->isEnabled());
+    QVERIFY(!pRun->isChecked());
+    QTRY_COMPARE(closer.Seen().size(), notice.isEmpty() ? 0 : 1);
+    if (!notice.isEmpty())
+        QCOMPARE(closer.Seen()[0].text, notice);
 }
 
 ZORVEX_UI_TEST_MAIN(tst_MainFrame)

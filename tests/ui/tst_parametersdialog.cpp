@@ -185,6 +185,8 @@ private slots:
     void sliderTakesItsPositionOnRelease_data();
     void sliderTakesItsPositionOnRelease();
     void keysMoveASliderButNotItsNumber();
+    void onlyTheLeftButtonMovesASlider_data();
+    void onlyTheLeftButtonMovesASlider();
     void defaultsThenOkOrCancel_data();
     void defaultsThenOkOrCancel();
     void planeBoxAndList_data();
@@ -423,6 +425,11 @@ void tst_ParametersDialog::commandFillsTheDialogFromTheView_data()
     QTest::newRow("plane XZ") << Settings { 9, 3, 12, 2, 5, 6, true } << "XZ";
     QTest::newRow("plane ZY") << Settings { 9, 3, 12, 3, 5, 6, true } << "ZY";
     QTest::newRow("every field its own value") << Settings { 20, 2, 7, 0, 33, 44, false } << "XY";
+    // Nothing checks the limits against each other.
+    QTest::newRow("lower death limit equal to the upper")
+        << Settings { 4, 12, 12, 0, 5, 6, true } << "XY";
+    QTest::newRow("lower death limit above the upper")
+        << Settings { 4, 20, 3, 2, 5, 6, true } << "XZ";
 }
 
 // Each setting shows in its own control, and OK without touching anything keeps every one.
@@ -543,18 +550,66 @@ void tst_ParametersDialog::keysMoveASliderButNotItsNumber()
     QCOMPARE(Settings::Of(*m_pView), Settings {});
 }
 
+void tst_ParametersDialog::onlyTheLeftButtonMovesASlider_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("drag"); // the handle dragged, else a click near the track's right end
+    QTest::newRow("middle click on the track") << int(Qt::MiddleButton) << false;
+    QTest::newRow("middle drag of the handle") << int(Qt::MiddleButton) << true;
+    QTest::newRow("right click on the track") << int(Qt::RightButton) << false;
+    QTest::newRow("right drag of the handle") << int(Qt::RightButton) << true;
+}
+
+// Another button moves no slider, so the number beside it, which OK applies, is what it shows.
+void tst_ParametersDialog::onlyTheLeftButtonMovesASlider()
+{
+    QFETCH(int, button);
+    QFETCH(bool, drag);
+    const auto eButton = Qt::MouseButton(button);
+    QVERIFY(StartProgram());
+    RunCommand([&](CParametersDialog &dlg) {
+        QWindow *pWindow = dlg.windowHandle();
+        for (const char *pszSlider : { "1008", "1010", "1009" }) {
+            QSlider *pSlider = Slider(dlg, pszSlider);
+            const int nBefore = pSlider->value();
+            const QRect groove = SliderPart(*pSlider, QStyle::SC_SliderGroove);
+            if (drag) {
+                const QPoint from
+                    = pSlider->mapTo(&dlg, SliderPart(*pSlider, QStyle::SC_SliderHandle).center());
+                QTest::mousePress(pWindow, eButton, {}, from);
+                for (int i = 1; i <= 4; ++i)
+                    QTest::mouseMove(pWindow, from + QPoint(groove.width() * i / 8, 0));
+                QTest::mouseRelease(pWindow, eButton, {}, from + QPoint(groove.width() / 2, 0));
+            } else {
+                QTest::mouseClick(pWindow, eButton, {},
+                    pSlider->mapTo(&dlg, QPoint(groove.right() - 3, groove.center().y())));
+            }
+            QCOMPARE(pSlider->value(), nBefore);
+        }
+        QCOMPARE(Edit(dlg, "1011")->text(), QStringLiteral("9"));
+        QCOMPARE(Edit(dlg, "1012")->text(), QStringLiteral("3"));
+        QCOMPARE(Edit(dlg, "1013")->text(), QStringLiteral("12"));
+        QTest::mouseClick(Button(dlg, "IDOK"), Qt::LeftButton);
+    });
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(Settings::Of(*m_pView), Settings {});
+}
+
 void tst_ParametersDialog::defaultsThenOkOrCancel_data()
 {
-    QTest::addColumn<bool>("accept"); // Enter, else Esc
-    QTest::newRow("Default, then Enter") << true;
-    QTest::newRow("Default, then Esc") << false;
+    QTest::addColumn<QString>("end"); // a key pressed in a field, or the Cancel button clicked
+    QTest::newRow("Default, then Enter") << "Enter";
+    QTest::newRow("Default, then Esc") << "Esc";
+    QTest::newRow("Default, then Cancel clicked") << "IDCANCEL";
 }
 
 // Default sets the thresholds and puts the members back into the other fields; Esc discards
 // it with everything else.
 void tst_ParametersDialog::defaultsThenOkOrCancel()
 {
-    QFETCH(bool, accept);
+    QFETCH(QString, end);
+    const bool accept = end == QLatin1String("Enter");
     QVERIFY(StartProgram());
     const Settings before { 20, 1, 25, 2, 30, 10, false };
     before.ApplyTo(*m_pView);
@@ -578,10 +633,15 @@ void tst_ParametersDialog::defaultsThenOkOrCancel()
         QCOMPARE(Edit(dlg, "1021")->text(), QStringLiteral("10"));
         QCOMPARE(Edit(dlg, "1022")->text(), QStringLiteral("30"));
 
-        // From a field: on a focused button Enter would press that button.
-        Edit(dlg, "1021")->setFocus();
-        QTest::keyClick(Edit(dlg, "1021"), accept ? Qt::Key_Return : Qt::Key_Escape);
+        if (end == QLatin1String("IDCANCEL")) {
+            QTest::mouseClick(Button(dlg, "IDCANCEL"), Qt::LeftButton);
+        } else {
+            // From a field: on a focused button Enter would press that button.
+            Edit(dlg, "1021")->setFocus();
+            QTest::keyClick(Edit(dlg, "1021"), accept ? Qt::Key_Return : Qt::Key_Escape);
+        }
         QVERIFY(!dlg.isVisible());
+        QCOMPARE(dlg.result(), accept ? int(QDialog::Accepted) : int(QDialog::Rejected));
     });
     if (QTest::currentTestFailed())
         return;

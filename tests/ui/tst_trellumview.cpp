@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QtMath>
 
 #include <sys/resource.h>
 
@@ -54,6 +55,55 @@ QRgb PixelAt(const QImage &image, QPointF at)
     return image.pixel(int(std::floor(at.x())), int(std::floor(at.y()))) & 0xFFFFFF;
 }
 
+// Where a point of the colony's space lands in view space: scaled, turned about X, then about Y,
+// by the right-hand rule.
+QPointF Turned(double x, double y, double z, double dAngleY, double dAngleX, double dScale)
+{
+    const double ax = qDegreesToRadians(dAngleX), ay = qDegreesToRadians(dAngleY);
+    x *= dScale;
+    y *= dScale;
+    z *= dScale;
+    const double y1 = y * std::cos(ax) - z * std::sin(ax);
+    const double z1 = y * std::sin(ax) + z * std::cos(ax);
+    return QPointF(x * std::cos(ay) + z1 * std::sin(ay), y1);
+}
+
+// Whether a pixel of that colour lies within nReach pixels of the spot.
+bool ColourNear(const QImage &image, QPointF at, QRgb colour, int nReach)
+{
+    const int cx = int(std::floor(at.x())), cy = int(std::floor(at.y()));
+    for (int y = cy - nReach; y <= cy + nReach; ++y)
+        for (int x = cx - nReach; x <= cx + nReach; ++x)
+            if (image.valid(x, y) && (image.pixel(x, y) & 0xFFFFFF) == colour)
+                return true;
+    return false;
+}
+
+// The runs of lit pixels along one row or one column: where each starts, how long it is, and
+// its colour (that of its first pixel).
+struct Run
+{
+    int nStart;
+    int nLength;
+    QRgb colour;
+};
+
+QList<Run> LitRuns(const QImage &image, bool bRow, int nAt)
+{
+    QList<Run> runs;
+    const int nEnd = bRow ? image.width() : image.height();
+    for (int i = 0; i < nEnd; ++i) {
+        const QRgb c = (bRow ? image.pixel(i, nAt) : image.pixel(nAt, i)) & 0xFFFFFF;
+        if (!c)
+            continue;
+        if (!runs.isEmpty() && runs.last().nStart + runs.last().nLength == i)
+            ++runs.last().nLength;
+        else
+            runs.append({ i, 1, c });
+    }
+    return runs;
+}
+
 // Rules under which nothing is born and nothing dies: the colony stands still and lives on.
 void FreezeRules(CTrellumView &view)
 {
@@ -94,6 +144,9 @@ private slots:
     void pointsAreSquareOrRound_data();
     void pointsAreSquareOrRound();
     void axesAndCubeShowWithTheirLineWidths();
+    void turnedAxesAndCubeShowEveryEdge();
+    void everyCameraSourceDrawsANewFrame_data();
+    void everyCameraSourceDrawsANewFrame();
 
     void framesAreDrawnOnlyWhenOwed();
     void pictureStandsStillUnderANotice();
@@ -125,6 +178,8 @@ private slots:
     void damagedFileIsReportedAfterLoading();
 
 private:
+    // Device pixels to one of the program's: 2 on a high-density screen.
+    int Ratio() const { return qRound(m_pView->devicePixelRatio()); }
     QLabel *Pane(const char *pszId) const { return m_program.pFrame->findChild<QLabel *>(pszId); }
     QToolButton *RunButton() const
     {
@@ -159,9 +214,9 @@ QString tst_TrellumView::OneCellColony()
 
 void tst_TrellumView::cellLandsWhereTheProjectionPutsIt_data()
 {
-    QTest::addColumn<QList<int>>("cell"); // x, y, z, age, state
+    QTest::addColumn<QList<int>>("cells"); // x, y, z, age, state of each cell, in storage order
     QTest::addColumn<QList<double>>("camera"); // angle Y, angle X, scale, shift X, shift Y
-    QTest::addColumn<QPointF>("world"); // where the cell should show, view space
+    QTest::addColumn<QPointF>("world"); // where the cells should show, view space
     QTest::addColumn<QRgb>("colour");
 
     const QList<double> still { 0, 0, 1, 0, 0 };
@@ -180,33 +235,54 @@ void tst_TrellumView::cellLandsWhereTheProjectionPutsIt_data()
         0, 1 } << QList<double> { 90, 0, 1, 0, 0 } << QPointF(2, -243) << QRgb(0x00FF00);
     QTest::newRow("turned 90 degrees about X: +Y goes to +Z, -Z to +Y") << QList<int> { 0, 69, 0, 0,
         1 } << QList<double> { 0, 90, 1, 0, 0 } << QPointF(-243, 243) << QRgb(0x00FF00);
+    // (240, -243, 2) turned about X to (240, -2, -243), then about Y to (-243, -2, -240); the
+    // other way round it would land at (2, 240).
+    QTest::newRow("turned about X, then about Y")
+        << QList<int> { 69, 0, 35, 0, 1 } << QList<double> { 90, 90, 1, 0, 0 } << QPointF(-243, -2)
+        << QRgb(0x00FF00);
     QTest::newRow("shifted along its own axes, then scaled")
         << QList<int> { 35, 35, 35, 0, 1 } << QList<double> { 0, 0, 2, 10, -20 } << QPointF(24, -36)
         << QRgb(0x00FF00);
+    // (2, 2, 2) shifted to (32, -18, 2), scaled to (48, -27, 3), turned 60 degrees about Y to
+    // (26.6, -27); shifted on the screen instead it would show at (34.1, -17). The normal, turned
+    // away from the light by 60 degrees and shortened by the scale, lights it with a diffuse share
+    // of cos 60 / 1.5: blue 0.4 x (1.2 + 0.33) = 0.61 of full, where a normal set back to unit
+    // length would give 0.68 (0xAD).
+    QTest::newRow("turned, scaled and shifted: the shift runs along the colony's own axes")
+        << QList<int> { 35, 35, 35, 6, 1 } << QList<double> { 60, 0, 1.5, 30, -20 }
+        << QPointF(26.598, -27) << QRgb(0x00FF9C);
+    // Turned half round, the cell at z = 0 is the nearer one although it is drawn first.
+    QTest::newRow("the nearer of two cells hides the other")
+        << QList<int> { 35, 35, 0, 0, 1, 35, 35, 69, 15, 1 } << QList<double> { 180, 0, 1, 0, 0 }
+        << QPointF(-2, 2) << QRgb(0x00FF00);
 }
 
 void tst_TrellumView::cellLandsWhereTheProjectionPutsIt()
 {
-    QFETCH(QList<int>, cell);
+    QFETCH(QList<int>, cells);
     QFETCH(QList<double>, camera);
     QFETCH(QPointF, world);
     QFETCH(QRgb, colour);
 
-    PutCell(*m_pView, cell[0], cell[1], cell[2], cell[3], cell[4]);
+    for (qsizetype i = 0; i + 4 < cells.size(); i += 5)
+        PutCell(*m_pView, cells[i], cells[i + 1], cells[i + 2], cells[i + 3], cells[i + 4]);
     m_pView->m_dAngleY = camera[0];
     m_pView->m_dAngleX = camera[1];
     m_pView->m_dScale = camera[2];
     m_pView->m_dShiftX = camera[3];
     m_pView->m_dShiftY = camera[4];
     const QImage image = m_pView->GrabFrame();
-    QCOMPARE(image.size(), m_pView->size());
+    QCOMPARE(image.size(), m_pView->size() * Ratio());
 
     const QPointF expected = Project(image.size(), world.x(), world.y());
     const LitPixels lit = FindLit(image);
-    // One point of 6 pixels, smoothed: a disc of about 28 pixels around the projected spot.
-    QVERIFY2(lit.nCount > 20 && lit.nCount <= 36, qPrintable(QString::number(lit.nCount)));
-    QVERIFY2(std::abs(lit.centre.x() - expected.x()) < 0.75
-            && std::abs(lit.centre.y() - expected.y()) < 0.75,
+    // One point of 6 pixels, smoothed: a disc of about 28 pixels around the projected spot (four
+    // times as many device pixels at ratio 2).
+    const int nArea = Ratio() * Ratio();
+    QVERIFY2(lit.nCount > 20 * nArea && lit.nCount <= 36 * nArea,
+        qPrintable(QString::number(lit.nCount)));
+    QVERIFY2(std::abs(lit.centre.x() - expected.x()) < 0.75 * Ratio()
+            && std::abs(lit.centre.y() - expected.y()) < 0.75 * Ratio(),
         qPrintable(QStringLiteral("lit at %1,%2, expected %3,%4")
                        .arg(lit.centre.x())
                        .arg(lit.centre.y())
@@ -236,12 +312,12 @@ void tst_TrellumView::sizeDownToNothingAndBack()
             QTRY_VERIFY(m_pView->FramesDrawn() > nFrames && !m_pView->IsFrameOwed());
     }
     const QImage image = m_pView->GrabFrame();
-    QCOMPARE(image.size(), QSize(300, 120));
+    QCOMPARE(image.size(), QSize(300, 120) * Ratio());
     const LitPixels lit = FindLit(image);
     const QPointF expected = Project(image.size(), 240, 240);
     QVERIFY(lit.nCount > 0);
-    QVERIFY(std::abs(lit.centre.x() - expected.x()) < 0.75);
-    QVERIFY(std::abs(lit.centre.y() - expected.y()) < 0.75);
+    QVERIFY(std::abs(lit.centre.x() - expected.x()) < 0.75 * Ratio());
+    QVERIFY(std::abs(lit.centre.y() - expected.y()) < 0.75 * Ratio());
 }
 
 void tst_TrellumView::pointsAreSquareOrRound_data()
@@ -260,18 +336,22 @@ void tst_TrellumView::pointsAreSquareOrRound()
     const QImage image = m_pView->GrabFrame();
     const QPointF centre = Project(image.size(), 2, 2);
 
+    // The square of the point's size around its centre, in device pixels.
+    const int nHalf = 5 * Ratio();
+    const int nSquare = 4 * nHalf * nHalf;
     int nFull = 0;
-    for (int dy = -5; dy < 5; ++dy)
-        for (int dx = -5; dx < 5; ++dx)
+    for (int dy = -nHalf; dy < nHalf; ++dy)
+        for (int dx = -nHalf; dx < nHalf; ++dx)
             nFull += PixelAt(image, centre + QPointF(dx + 0.5, dy + 0.5)) == 0x00FF00;
-    const QRgb corner = PixelAt(image, centre + QPointF(-4.5, -4.5));
+    const QRgb corner = PixelAt(image, centre + QPointF(0.5 - nHalf, 0.5 - nHalf));
     if (smooth) {
         // A disc of radius 5 covers about 79 of the 100 pixels; the corners stay dark.
-        QVERIFY2(nFull > 50 && nFull < 90, qPrintable(QString::number(nFull)));
+        QVERIFY2(
+            nFull > nSquare / 2 && nFull < nSquare * 9 / 10, qPrintable(QString::number(nFull)));
         QVERIFY(qGreen(corner) < 128);
     } else {
-        QCOMPARE(nFull, 100);
-        QCOMPARE(FindLit(image).nCount, 100);
+        QCOMPARE(nFull, nSquare);
+        QCOMPARE(FindLit(image).nCount, nSquare);
     }
 }
 
@@ -279,51 +359,80 @@ void tst_TrellumView::pointsAreSquareOrRound()
 void tst_TrellumView::axesAndCubeShowWithTheirLineWidths()
 {
     m_pView->m_dScale = 0.8; // the cube's faces at +-200, inside the window
-    auto litInRow = [](const QImage &image, int y) {
-        QList<QPair<int, QRgb>> lit;
-        for (int x = 0; x < image.width(); ++x)
-            if (const QRgb c = image.pixel(x, y) & 0xFFFFFF)
-                lit.append({ x, c });
-        return lit;
-    };
-    auto litInColumn = [](const QImage &image, int x) {
-        QList<QPair<int, QRgb>> lit;
-        for (int y = 0; y < image.height(); ++y)
-            if (const QRgb c = image.pixel(x, y) & 0xFFFFFF)
-                lit.append({ y, c });
-        return lit;
-    };
-
+    const int r = Ratio();
     m_pView->OnScreenCoordinate();
     m_pView->OnScreenBox();
     QImage image = m_pView->GrabFrame();
     const int w = image.width(), h = image.height();
 
-    // A row a quarter down: left cube edge, the green Y axis (2 wide), right cube edge.
-    const auto row = litInRow(image, h / 4);
-    QCOMPARE(row.size(), 4);
-    QCOMPARE(row[0].second, QRgb(0xFFFFFF));
-    QVERIFY(std::abs(row[0].first - 0.1 * w) <= 1);
-    QCOMPARE(row[1].second, QRgb(0x00FF00));
-    QCOMPARE(row[2].second, QRgb(0x00FF00));
-    QCOMPARE(row[2].first, row[1].first + 1);
-    QVERIFY(std::abs(row[1].first + 1 - w / 2.0) <= 1);
-    QCOMPARE(row[3].second, QRgb(0xFFFFFF));
-    QVERIFY(std::abs(row[3].first - 0.9 * w) <= 1);
-    // A column a quarter in: top cube edge, the red X axis (2 high), bottom cube edge.
-    const auto column = litInColumn(image, w / 4);
-    QCOMPARE(column.size(), 4);
-    QCOMPARE(column[1].second, QRgb(0xFF0000));
-    QCOMPARE(column[2].second, QRgb(0xFF0000));
-    QCOMPARE(column[0].second, QRgb(0xFFFFFF));
-    QCOMPARE(column[3].second, QRgb(0xFFFFFF));
+    // A row a quarter down: left cube edge, the green Y axis, right cube edge; a column a quarter
+    // in: top cube edge, the red X axis, bottom cube edge.
+    for (const bool bRow : { true, false }) {
+        const QList<Run> runs = LitRuns(image, bRow, bRow ? h / 4 : w / 4);
+        const int nSide = bRow ? w : h;
+        QCOMPARE(runs.size(), 3);
+        QCOMPARE(runs[0].colour, QRgb(0xFFFFFF));
+        QCOMPARE(runs[0].nLength, r);
+        QVERIFY(std::abs(runs[0].nStart - 0.1 * nSide) <= r);
+        QCOMPARE(runs[1].colour, bRow ? QRgb(0x00FF00) : QRgb(0xFF0000));
+        QCOMPARE(runs[1].nLength, 2 * r);
+        QVERIFY(std::abs(runs[1].nStart + r - nSide / 2.0) <= r);
+        QCOMPARE(runs[2].colour, QRgb(0xFFFFFF));
+        QCOMPARE(runs[2].nLength, r);
+        QVERIFY(std::abs(runs[2].nStart - 0.9 * nSide) <= r);
+    }
 
     m_pView->OnScreenCoordinate();
     image = m_pView->GrabFrame();
-    QCOMPARE(litInRow(image, h / 4).size(), 2);
-    QCOMPARE(litInColumn(image, w / 4).size(), 2);
+    QCOMPARE(LitRuns(image, true, h / 4).size(), 2);
+    QCOMPARE(LitRuns(image, false, w / 4).size(), 2);
     m_pView->OnScreenBox();
     QCOMPARE(FindLit(m_pView->GrabFrame()).nCount, 0);
+}
+
+// Turned, the cube shows all twelve edges and the Z axis, which face on hide behind the others.
+void tst_TrellumView::turnedAxesAndCubeShowEveryEdge()
+{
+    const double dAngleY = 35, dAngleX = 25, dScale = 0.55;
+    m_pView->m_dAngleY = dAngleY;
+    m_pView->m_dAngleX = dAngleX;
+    m_pView->m_dScale = dScale;
+    m_pView->OnScreenCoordinate();
+    m_pView->OnScreenBox();
+    const QImage image = m_pView->GrabFrame();
+    auto at = [&](double x, double y, double z) {
+        const QPointF view = Turned(x, y, z, dAngleY, dAngleX, dScale);
+        return Project(image.size(), view.x(), view.y());
+    };
+
+    // Each edge joins two corners that differ in one coordinate; it is looked for at a third and
+    // at two thirds of its length.
+    for (int nAxis = 0; nAxis < 3; ++nAxis) {
+        for (int nCorner = 0; nCorner < 4; ++nCorner) {
+            const double a = (nCorner & 1) ? 250 : -250, b = (nCorner & 2) ? 250 : -250;
+            for (const double t : { -250.0 / 3, 250.0 / 3 }) {
+                const double p[3] = { nAxis == 0 ? t : a, nAxis == 1 ? t : (nAxis == 0 ? a : b),
+                    nAxis == 2 ? t : b };
+                const QPointF spot = at(p[0], p[1], p[2]);
+                QVERIFY2(ColourNear(image, spot, 0xFFFFFF, Ratio()),
+                    qPrintable(QStringLiteral("no edge along axis %1 at (%2, %3, %4)")
+                                   .arg(nAxis)
+                                   .arg(p[0])
+                                   .arg(p[1])
+                                   .arg(p[2])));
+            }
+        }
+    }
+
+    // Each axis in its colour, halfway along either half.
+    const QRgb colours[3] = { 0xFF0000, 0x00FF00, 0x0000FF };
+    for (int nAxis = 0; nAxis < 3; ++nAxis) {
+        for (const double t : { -125.0, 125.0 }) {
+            const QPointF spot = at(nAxis == 0 ? t : 0, nAxis == 1 ? t : 0, nAxis == 2 ? t : 0);
+            QVERIFY2(ColourNear(image, spot, colours[nAxis], Ratio()),
+                qPrintable(QStringLiteral("no axis %1 at %2").arg(nAxis).arg(t)));
+        }
+    }
 }
 
 void tst_TrellumView::framesAreDrawnOnlyWhenOwed()
@@ -346,6 +455,42 @@ void tst_TrellumView::framesAreDrawnOnlyWhenOwed()
 
     m_pView->resize(m_pView->width() - 10, m_pView->height());
     QTRY_VERIFY(m_pView->FramesDrawn() >= nStart + 2);
+}
+
+void tst_TrellumView::everyCameraSourceDrawsANewFrame_data()
+{
+    // A letter is a key pressed in the view; an id is a toolbar button, or the menu item of a
+    // display switch; "drag" is a left-button drag 60 pixels to the right.
+    QTest::addColumn<QString>("source");
+    for (const char *pszSource : { "A", "D", "W", "X", "J", "K", "I", "M", "O", "P",
+             "ID_MOVE_X_PLUS", "ID_MOVE_X_MINUS", "ID_MOVE_Y_PLUS", "ID_MOVE_Y_MINUS",
+             "ID_ROTATE_Y_PLUS", "ID_ROTATE_Y_MINUS", "ID_ROTATE_X_PLUS", "ID_ROTATE_X_MINUS",
+             "ID_ZOOM_IN", "ID_ZOOM_OUT", "drag", "ID_SCREEN_COORDINATE", "ID_SCREEN_BOX" })
+        QTest::newRow(pszSource) << QString::fromLatin1(pszSource);
+}
+
+// Each change of the camera or the display owes one frame, which the idle pass then draws.
+void tst_TrellumView::everyCameraSourceDrawsANewFrame()
+{
+    QFETCH(QString, source);
+    PutCell(*m_pView, 50, 50, 50);
+    m_pView->Invalidate();
+    QTRY_VERIFY(!m_pView->IsFrameOwed());
+    const int nFrames = m_pView->FramesDrawn();
+
+    if (source == QLatin1String("drag")) {
+        QTest::mousePress(m_pView, Qt::LeftButton, Qt::NoModifier, QPoint(200, 200));
+        QTest::mouseMove(m_pView, QPoint(260, 200));
+        QTest::mouseRelease(m_pView, Qt::LeftButton, Qt::NoModifier, QPoint(260, 200));
+    } else if (source.size() == 1) {
+        QTest::keyClick(m_pView, Qt::Key(source.at(0).unicode()));
+    } else if (source.startsWith(QLatin1String("ID_SCREEN"))) {
+        m_program.pFrame->findChild<QAction *>(source)->trigger();
+    } else {
+        m_program.pFrame->findChild<QToolButton *>(source)->click();
+    }
+    QTRY_COMPARE(m_pView->FramesDrawn(), nFrames + 1);
+    QVERIFY(!m_pView->IsFrameOwed());
 }
 
 // The evolution goes on under a notice while the picture stays as it was; it catches up after.
