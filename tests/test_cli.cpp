@@ -767,7 +767,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliRandom,
         RandomCase { "DefaultSeed", "--density=0.5", 5489, 0.5 },
         RandomCase { "LargestSeed", "--seed 18446744073709551615 --density 1e-1", UINT64_MAX, 0.1 },
         RandomCase { "NoCell", "--density 0 --seed 3", 3, 0.0 },
-        RandomCase { "EveryCell", "--density 1", 5489, 1.0 }),
+        RandomCase { "EveryCell", "--density 1", 5489, 1.0 },
+        // One number syntax: a plus sign anywhere, and a density too small to tell from 0 is 0.
+        RandomCase { "PlusSigns", "--density +.25 --seed +42", 42, 0.25 },
+        RandomCase { "TooSmallToTellFromZero", "--density 1e-400", 5489, 0.0 }),
     [](const testing::TestParamInfo<RandomCase> &info) { return std::string(info.param.pName); });
 
 TEST_F(Cli, RandomIsRepeatableAndSeedDependent)
