@@ -8,9 +8,11 @@
 // and the rim the generations can reach; only that region is compared, and only it is cleared
 // afterwards, so an input costs little more than the fast steps themselves. A birth count of 0
 // makes every empty cell of the world come alive; those inputs run one generation and are compared
-// over the whole grid.
+// over the whole grid. The census each generation reports (population, ages, births, deaths) is
+// checked against the reference too.
 
 #include "cellgrid.h"
+#include "census.h"
 #include "generationstep.h"
 #include "rulesettings.h"
 
@@ -206,6 +208,55 @@ private:
     std::vector<Cell> m_cells;
 };
 
+// What a generation reported, worked out from the reference: the census of the new generation
+// and the cells that appeared and vanished. Every cell outside next's region is empty before
+// and after, except nOutsideBorn cells born with age 1.
+GenerationCensus ExpectedCensus(
+    const CLocalColony &prev, const CLocalColony &next, int nOutsideBorn)
+{
+    GenerationCensus expected;
+    Census &census = expected.census;
+    const auto count = [&](std::int32_t nAge) {
+        ++census.nPopulation;
+        census.nOldest = std::max(census.nOldest, nAge);
+        census.nYoungest = std::min(census.nYoungest, nAge);
+    };
+    next.Area().ForEach([&](int x, int y, int z) {
+        const bool bBefore = prev.At(x, y, z).nState != CELL_EMPTY;
+        const Cell after = next.At(x, y, z);
+        if (after.nState != CELL_EMPTY)
+            count(after.nAge);
+        expected.nBirths += !bBefore && after.nState != CELL_EMPTY;
+        expected.nDeaths += bBefore && after.nState == CELL_EMPTY;
+    });
+    if (nOutsideBorn > 0) {
+        census.nPopulation += nOutsideBorn - 1;
+        count(1);
+        expected.nBirths += nOutsideBorn;
+    }
+    return expected;
+}
+
+[[noreturn]] void FailCensus(const GenerationCensus &got, const GenerationCensus &expected)
+{
+    std::fprintf(stderr,
+        "fuzz_step: census population %d oldest %d youngest %d births %d deaths %d, expected "
+        "%d %d %d %d %d\n",
+        got.census.nPopulation, got.census.nOldest, got.census.nYoungest, got.nBirths, got.nDeaths,
+        expected.census.nPopulation, expected.census.nOldest, expected.census.nYoungest,
+        expected.nBirths, expected.nDeaths);
+    std::abort();
+}
+
+void CheckCensus(const GenerationCensus &got, const GenerationCensus &expected)
+{
+    if (got.census.nPopulation != expected.census.nPopulation
+        || got.census.nOldest != expected.census.nOldest
+        || got.census.nYoungest != expected.census.nYoungest || got.nBirths != expected.nBirths
+        || got.nDeaths != expected.nDeaths)
+        FailCensus(got, expected);
+}
+
 [[noreturn]] void Fail(int x, int y, int z, const Cell &got, const Cell &expected)
 {
     std::fprintf(stderr,
@@ -253,8 +304,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (rules.nBirth == 0) {
         // Every empty cell with no live neighbour is born, all over the world: one generation,
         // the region as the reference has it and every other cell newly alive.
-        step.Advance(*grid, rules);
+        const GenerationCensus reported = step.Advance(*grid, rules);
         const CLocalColony next = colony.Next(rules);
+        const Region &area = next.Area();
+        const int nArea = (area.hi[0] - area.lo[0] + 1) * (area.hi[1] - area.lo[1] + 1)
+            * (area.hi[2] - area.lo[2] + 1);
+        CheckCensus(reported, ExpectedCensus(colony, next, GRID_CELLS - nArea));
         for (int x = 0; x < GRID_SIDE; ++x)
             for (int y = 0; y < GRID_SIDE; ++y)
                 for (int z = 0; z < GRID_SIDE; ++z) {
@@ -269,8 +324,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
 
     for (int i = 0; i < nSteps; ++i) {
-        step.Advance(*grid, rules);
-        colony = colony.Next(rules);
+        const GenerationCensus reported = step.Advance(*grid, rules);
+        CLocalColony next = colony.Next(rules);
+        CheckCensus(reported, ExpectedCensus(colony, next, 0));
+        colony = std::move(next);
     }
     // Beyond the reach of the generations nothing may change; one more ring checks that.
     colony.Area().Grown(1).ForEach([&](int x, int y, int z) {
