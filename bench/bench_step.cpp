@@ -1,4 +1,5 @@
 #include "cellgrid.h"
+#include "census.h"
 #include "generationstep.h"
 #include "literalstep.h"
 #include "rulesettings.h"
@@ -10,8 +11,9 @@
 #include <random>
 
 // Each iteration starts from the same saved colony: it is copied back outside the timed region
-// (manual timing), so the figure is the step alone. The copy leaves the grid in cache, as the
-// census does after every generation in the running program.
+// (manual timing), so the figure is one generation with its census alone. The copy leaves the
+// grid in cache, as the previous generation does in the running program. GridCopy, one memcpy of
+// the whole grid, is the floor for any pass that reads and writes every cell.
 
 namespace {
 
@@ -53,24 +55,38 @@ template<typename Step> void RunStep(benchmark::State &state, Colony colony, int
     state.SetItemsProcessed(state.iterations() * GRID_CELLS);
 }
 
+void BM_GridCopy(benchmark::State &state)
+{
+    auto copy = AllocateGrid();
+    RunStep(state, Colony::Random30, PLANE_3D, [&copy](CellGrid &grid, const RuleSettings &) {
+        std::memcpy(copy.get(), &grid, sizeof(CellGrid));
+    });
+}
+
 void BM_FastStep(benchmark::State &state, Colony colony, int nPlane)
 {
     CGenerationStep step;
-    RunStep(state, colony, nPlane,
-        [&step](CellGrid &grid, const RuleSettings &rules) { step.Advance(grid, rules); });
+    RunStep(state, colony, nPlane, [&step](CellGrid &grid, const RuleSettings &rules) {
+        benchmark::DoNotOptimize(step.Advance(grid, rules));
+    });
 }
 
 // The baseline build of the vector code, which processors without AVX2 run.
 void BM_PortableStep(benchmark::State &state, Colony colony, int nPlane)
 {
     CGenerationStep step(CGenerationStep::Code::Portable);
-    RunStep(state, colony, nPlane,
-        [&step](CellGrid &grid, const RuleSettings &rules) { step.Advance(grid, rules); });
+    RunStep(state, colony, nPlane, [&step](CellGrid &grid, const RuleSettings &rules) {
+        benchmark::DoNotOptimize(step.Advance(grid, rules));
+    });
 }
 
+// The rule as written in words, then the census as its own pass.
 void BM_LiteralStep(benchmark::State &state, Colony colony, int nPlane)
 {
-    RunStep(state, colony, nPlane, LiteralStep);
+    RunStep(state, colony, nPlane, [](CellGrid &grid, const RuleSettings &rules) {
+        LiteralStep(grid, rules);
+        benchmark::DoNotOptimize(TakeCensus(grid));
+    });
 }
 
 } // namespace
@@ -83,6 +99,7 @@ void BM_LiteralStep(benchmark::State &state, Colony colony, int nPlane)
         ->UseManualTime()                                                                          \
         ->Unit(benchmark::kMicrosecond)
 
+BENCHMARK(BM_GridCopy)->UseManualTime()->Unit(benchmark::kMicrosecond);
 ZORVEX_STEP_BENCH(Empty3D, Colony::Empty, PLANE_3D);
 ZORVEX_STEP_BENCH(Random30_3D, Colony::Random30, PLANE_3D);
 ZORVEX_STEP_BENCH(DenseStill3D, Colony::DenseStill, PLANE_3D);
@@ -90,6 +107,9 @@ ZORVEX_STEP_BENCH(EmptyXY, Colony::Empty, PLANE_XY);
 ZORVEX_STEP_BENCH(Random30_XY, Colony::Random30, PLANE_XY);
 ZORVEX_STEP_BENCH(DenseStillXY, Colony::DenseStill, PLANE_XY);
 BENCHMARK_CAPTURE(BM_PortableStep, Random30_3D, Colony::Random30, PLANE_3D)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PortableStep, DenseStill3D, Colony::DenseStill, PLANE_3D)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_PortableStep, Random30_XY, Colony::Random30, PLANE_XY)

@@ -13,6 +13,8 @@
 //
 // Planes whose states are all 0 or 1 (the normal case) go through the vector kernels; a plane
 // holding any other state, which only a colony file can bring, goes through exact scalar code.
+// Both count the new generation as they commit it, so the census needs no pass of its own; a
+// plane left alone holds no present cell before or after and adds nothing to it.
 
 using namespace stepkernels;
 
@@ -56,36 +58,42 @@ ByteRule ByteRuleOf(const RuleSettings &rules)
     return rule;
 }
 
-// A plane holding other states: the rule cell by cell on the exact counts, states by value.
+// One cell of a plane holding other states, by value, given its exact live-neighbour count.
+Cell OddCellAfter(Cell cell, int k, const RuleSettings &rules)
+{
+    switch (cell.nState) {
+    case CELL_ALIVE:
+        if (k <= rules.nDeathLow || k >= rules.nDeathHigh)
+            return Cell { CELL_EMPTY, 0 };
+        break;
+    case CELL_EMPTY:
+        if (k != rules.nBirth)
+            return cell;
+        cell.nState = CELL_ALIVE;
+        break;
+    case CELL_DYING:
+        return Cell { CELL_EMPTY, 0 };
+    case CELL_NEWBORN:
+        cell.nState = CELL_ALIVE;
+        break;
+    default:
+        break;
+    }
+    cell.nAge = AgeByOne(cell.nAge);
+    return cell;
+}
+
+// A plane holding other states: the rule cell by cell on the exact counts.
 void ApplyOddPlane(Cell *pPlane, const std::uint8_t *prev, const std::uint8_t *cur,
-    const std::uint8_t *next, const RuleSettings &rules)
+    const std::uint8_t *next, const RuleSettings &rules, GenerationCensus &census)
 {
     for (int i = 0; i < PLANE_CELLS; ++i) {
         Cell &cell = pPlane[i];
         const int k
             = prev[FIRST + i] + cur[FIRST + i] + next[FIRST + i] - (cell.nState > 0 ? 1 : 0);
-        switch (cell.nState) {
-        case CELL_ALIVE:
-            if (k <= rules.nDeathLow || k >= rules.nDeathHigh) {
-                cell = Cell { CELL_EMPTY, 0 };
-                continue;
-            }
-            break;
-        case CELL_EMPTY:
-            if (k != rules.nBirth)
-                continue;
-            cell.nState = CELL_ALIVE;
-            break;
-        case CELL_DYING:
-            cell = Cell { CELL_EMPTY, 0 };
-            continue;
-        case CELL_NEWBORN:
-            cell.nState = CELL_ALIVE;
-            break;
-        default:
-            break;
-        }
-        cell.nAge = AgeByOne(cell.nAge);
+        const std::int32_t nBefore = cell.nState;
+        cell = OddCellAfter(cell, k, rules);
+        CountCell(census, nBefore, cell);
     }
 }
 
@@ -97,7 +105,6 @@ struct CGenerationStep::Scratch
     alignas(64) std::uint8_t work[PLANE_BYTES] = {};
     alignas(64) std::uint8_t sums[3][PLANE_BYTES] = {}; // a ring: planes x - 1, x, x + 1
     PlaneFacts facts[3]; // of the planes in sums
-    std::uint8_t present[GRID_CELLS] = {}; // state != 0 before the generation
     const Kernels *pKernels = nullptr;
 };
 
@@ -112,37 +119,26 @@ CGenerationStep::~CGenerationStep() = default;
 
 GenerationCensus CGenerationStep::Advance(CellGrid &grid, const RuleSettings &rules)
 {
-    for (int i = 0; i < GRID_CELLS; ++i)
-        m_pScratch->present[i] = grid.cells[i].nState != CELL_EMPTY;
-    AdvanceGrid(grid, rules);
-    GenerationCensus result;
-    result.census = TakeCensus(grid);
-    for (int i = 0; i < GRID_CELLS; ++i) {
-        const bool bPresent = grid.cells[i].nState != CELL_EMPTY;
-        result.nBirths += bPresent && !m_pScratch->present[i];
-        result.nDeaths += !bPresent && m_pScratch->present[i];
-    }
-    return result;
-}
-
-void CGenerationStep::AdvanceGrid(CellGrid &grid, const RuleSettings &rules)
-{
     Scratch &s = *m_pScratch;
     const Kernels &k = *s.pKernels;
     const Mode mode = ModeOf(rules.nPlane);
     const ByteRule byteRule = ByteRuleOf(rules);
+    GenerationCensus census;
 
     auto sumPlane = [&](int x, int nSlot) {
         std::uint8_t *live = s.live[x & 1];
         s.facts[nSlot] = k.extract(&grid.cells[CellIndex(x, 0, 0)], live);
         k.sum(live, s.work, s.sums[nSlot], mode.sum);
     };
-    auto applyPlane = [&](int x, int nPrev, int nCur, int nNext, bool bNeighboursLive) {
+    // xAhead: the plane that the next extraction reads.
+    auto applyPlane = [&](int x, int nPrev, int nCur, int nNext, bool bNeighboursLive, int xAhead) {
         Cell *pPlane = &grid.cells[CellIndex(x, 0, 0)];
+        const Cell *pAhead = xAhead < GRID_SIDE ? &grid.cells[CellIndex(xAhead, 0, 0)] : nullptr;
         if (s.facts[nCur].bOdd)
-            ApplyOddPlane(pPlane, s.sums[nPrev], s.sums[nCur], s.sums[nNext], rules);
+            ApplyOddPlane(pPlane, s.sums[nPrev], s.sums[nCur], s.sums[nNext], rules, census);
         else if (bNeighboursLive || rules.nBirth == 0)
-            k.apply(pPlane, s.live[x & 1], s.sums[nPrev], s.sums[nCur], s.sums[nNext], byteRule);
+            k.apply(pPlane, s.live[x & 1], s.sums[nPrev], s.sums[nCur], s.sums[nNext], byteRule,
+                census, pAhead);
         // Otherwise the plane is empty and every count is 0, which gives no birth: no change.
     };
 
@@ -152,9 +148,9 @@ void CGenerationStep::AdvanceGrid(CellGrid &grid, const RuleSettings &rules)
         std::memset(s.sums[2], 0, PLANE_BYTES);
         for (int x = 0; x < GRID_SIDE; ++x) {
             sumPlane(x, 0);
-            applyPlane(x, 1, 0, 2, s.facts[0].bLive);
+            applyPlane(x, 1, 0, 2, s.facts[0].bLive, x + 1);
         }
-        return;
+        return census;
     }
 
     // nPrev, nCur and nNext are the slots of planes x - 1, x and x + 1; beyond the cube a plane
@@ -171,10 +167,11 @@ void CGenerationStep::AdvanceGrid(CellGrid &grid, const RuleSettings &rules)
             s.facts[nNext] = PlaneFacts {};
         }
         applyPlane(x, nPrev, nCur, nNext,
-            s.facts[nPrev].bLive || s.facts[nCur].bLive || s.facts[nNext].bLive);
+            s.facts[nPrev].bLive || s.facts[nCur].bLive || s.facts[nNext].bLive, x + 2);
         const int nOld = nPrev;
         nPrev = nCur;
         nCur = nNext;
         nNext = nOld;
     }
+    return census;
 }

@@ -24,8 +24,6 @@ public:
     GenerationCensus Advance(CellGrid &grid, const RuleSettings &rules);
 
 private:
-    void AdvanceGrid(CellGrid &grid, const RuleSettings &rules);
-
     struct Scratch;
     std::unique_ptr<Scratch> m_pScratch;
 };

@@ -1,5 +1,6 @@
 #include "stepkernels.h"
 
+#include <cstdint>
 #include <cstring>
 
 // The portable build: plain loops for the vectoriser and GCC/Clang vector types, which lower to
@@ -30,10 +31,12 @@ void SumKernel(const std::uint8_t *live, std::uint8_t *work, std::uint8_t *sums,
     SumPlane(live, work, sums, sum);
 }
 
+typedef std::int32_t I32x4 __attribute__((vector_size(16)));
+
 // Two cells: with each cell's code byte copied into all 8 of its bytes (bit 0 alive afterwards,
 // bit 1 dies now), cell := (cell & keep) + add, where keep clears the state always and the age
 // when the cell dies, and add puts the alive bit into the state and the age (modulo 2^32).
-ZORVEX_STEP_INLINE void CommitTwo(Cell *pCells, const U8x16 &code)
+ZORVEX_STEP_INLINE U32x4 CommitTwo(Cell *pCells, const U8x16 &code)
 {
     const U8x16 aliveBits = { 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0 };
     const U8x16 diesBits = { 0, 0, 0, 0, 2, 2, 2, 2, 0, 0, 0, 0, 2, 2, 2, 2 };
@@ -46,11 +49,34 @@ ZORVEX_STEP_INLINE void CommitTwo(Cell *pCells, const U8x16 &code)
     const U32x4 result
         = reinterpret_cast<U32x4>(cells & keep) + reinterpret_cast<U32x4>(code & aliveBits);
     std::memcpy(pCells, &result, sizeof result);
+    return result;
+}
+
+// The oldest and youngest ages per lane, over the cells alive afterwards.
+struct AgeExtremes
+{
+    I32x4 oldest;
+    I32x4 youngest;
+};
+
+// Four committed cells, their codes one per 32-bit lane: the ages side by side, and where a cell
+// is not alive its lane stands aside (-1 for the oldest, which starts there anyway, and INT_MAX
+// for the youngest).
+ZORVEX_STEP_INLINE void CountAges(
+    const U32x4 &cells01, const U32x4 &cells23, const U8x16 &codes, AgeExtremes &extremes)
+{
+    const I32x4 ages
+        = reinterpret_cast<I32x4>(__builtin_shufflevector(cells01, cells23, 1, 3, 5, 7));
+    const I32x4 notAlive = (reinterpret_cast<I32x4>(codes) & 0x01010101) == 0;
+    const I32x4 forOldest = ages | notAlive;
+    const I32x4 forYoungest = forOldest ^ (notAlive & INT32_MIN);
+    extremes.oldest = forOldest > extremes.oldest ? forOldest : extremes.oldest;
+    extremes.youngest = forYoungest < extremes.youngest ? forYoungest : extremes.youngest;
 }
 
 // Sixteen cells; the codes are spread over their cells' bytes by interleaving, which every target
 // has as single instructions.
-ZORVEX_STEP_INLINE void CommitSixteen(Cell *pCells, const U8x16 &c)
+ZORVEX_STEP_INLINE void CommitSixteen(Cell *pCells, const U8x16 &c, AgeExtremes &extremes)
 {
     const U8x16 c2[2] = {
         __builtin_shufflevector(c, c, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7),
@@ -64,21 +90,47 @@ ZORVEX_STEP_INLINE void CommitSixteen(Cell *pCells, const U8x16 &c)
         };
         for (int q = 0; q < 2; ++q) {
             Cell *pFour = pCells + 8 * h + 4 * q;
-            CommitTwo(pFour,
+            const U32x4 cells01 = CommitTwo(pFour,
                 __builtin_shufflevector(
                     c4[q], c4[q], 0, 1, 2, 3, 0, 1, 2, 3, 4, 5, 6, 7, 4, 5, 6, 7));
-            CommitTwo(pFour + 2,
+            const U32x4 cells23 = CommitTwo(pFour + 2,
                 __builtin_shufflevector(
                     c4[q], c4[q], 8, 9, 10, 11, 8, 9, 10, 11, 12, 13, 14, 15, 12, 13, 14, 15));
+            CountAges(cells01, cells23, c4[q], extremes);
         }
     }
 }
 
-void Apply(Cell *pPlane, const std::uint8_t *live, const std::uint8_t *prev,
-    const std::uint8_t *cur, const std::uint8_t *next, ByteRule rule)
+int SumBytes(const U8x16 &v)
 {
+    int n = 0;
+    for (int i = 0; i < 16; ++i)
+        n += v[i];
+    return n;
+}
+
+void Apply(Cell *pPlane, const std::uint8_t *live, const std::uint8_t *prev,
+    const std::uint8_t *cur, const std::uint8_t *next, ByteRule rule, GenerationCensus &census,
+    const Cell *pAhead)
+{
+    AgeExtremes ages { I32x4 {} - 1, I32x4 {} + INT32_MAX };
+    // Byte counters of the cells alive afterwards, born, and live before; emptied into the
+    // totals before they could wrap.
+    U8x16 nAlive {}, nBorn {}, nLive {};
+    auto flushCounts = [&] {
+        const int nPopulation = SumBytes(nAlive), nBirths = SumBytes(nBorn);
+        census.census.nPopulation += nPopulation;
+        census.nBirths += nBirths;
+        census.nDeaths += SumBytes(nLive) + nBirths - nPopulation;
+        nAlive = nBorn = nLive = U8x16 {};
+    };
     int i = 0;
     for (; i + 16 <= PLANE_CELLS; i += 16) {
+        // Two cache lines of the plane ahead, into the second-level cache.
+        if (pAhead) {
+            __builtin_prefetch(pAhead + i, 0, 2);
+            __builtin_prefetch(pAhead + i + 8, 0, 2);
+        }
         U8x16 l, p, c, n;
         std::memcpy(&l, live + FIRST + i, sizeof l);
         std::memcpy(&p, prev + FIRST + i, sizeof p);
@@ -89,12 +141,22 @@ void Apply(Cell *pPlane, const std::uint8_t *live, const std::uint8_t *prev,
         const U8x16 bLive = reinterpret_cast<U8x16>(l != 0);
         const U8x16 bSurvive
             = reinterpret_cast<U8x16>((t >= rule.nSurviveMin) & (t <= rule.nSurviveMax));
-        const U8x16 bBorn = reinterpret_cast<U8x16>(t == rule.nBirth);
-        const U8x16 bAlive = (bLive & bSurvive) | (~bLive & bBorn);
-        CommitSixteen(pPlane + i, (bAlive & 1) | (bLive & ~bSurvive & 2));
+        const U8x16 bBorn = ~bLive & reinterpret_cast<U8x16>(t == rule.nBirth);
+        const U8x16 bAlive = (bLive & bSurvive) | bBorn;
+        CommitSixteen(pPlane + i, (bAlive & 1) | (bLive & ~bSurvive & 2), ages);
+        nAlive -= bAlive;
+        nBorn -= bBorn;
+        nLive += l;
+        if (i / 16 % 128 == 127)
+            flushCounts();
+    }
+    flushCounts();
+    for (int j = 0; j < 4; ++j) {
+        census.census.nOldest = std::max(census.census.nOldest, ages.oldest[j]);
+        census.census.nYoungest = std::min(census.census.nYoungest, ages.youngest[j]);
     }
     for (; i < PLANE_CELLS; ++i)
-        ApplyCell(pPlane[i], prev, cur, next, i, rule);
+        ApplyCell(pPlane[i], prev, cur, next, i, rule, census);
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 // build and, on x86-64, in one for AVX2 that the step picks at run time.
 
 #include "cellgrid.h"
+#include "census.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace stepkernels {
@@ -46,9 +48,12 @@ struct Kernels
     PlaneFacts (*extract)(const Cell *pPlane, std::uint8_t *live);
     // The plane's sums into sums' rows; work is scratch whose zero rows must stay zero.
     void (*sum)(const std::uint8_t *live, std::uint8_t *work, std::uint8_t *sums, Sum sum);
-    // Rule and commit for a plane of states 0 and 1, given the sums of the planes x - 1, x, x + 1.
+    // Rule and commit for a plane of states 0 and 1, given the sums of the planes x - 1, x, x + 1;
+    // the plane's figures are added into census. pAhead, when not null, is the plane the next
+    // extraction reads: it is fetched into cache meanwhile, so that the reading waits less.
     void (*apply)(Cell *pPlane, const std::uint8_t *live, const std::uint8_t *prev,
-        const std::uint8_t *cur, const std::uint8_t *next, ByteRule rule);
+        const std::uint8_t *cur, const std::uint8_t *next, ByteRule rule, GenerationCensus &census,
+        const Cell *pAhead);
 };
 
 extern const Kernels PORTABLE_KERNELS;
@@ -117,16 +122,31 @@ ZORVEX_STEP_INLINE void SumPlane(const std::uint8_t *__restrict live, std::uint8
     }
 }
 
+// One cell's part in the figures, given its state before the generation and the cell after it.
+ZORVEX_STEP_INLINE void CountCell(GenerationCensus &census, std::int32_t nStateBefore, Cell after)
+{
+    const bool bBefore = nStateBefore != CELL_EMPTY, bAfter = after.nState != CELL_EMPTY;
+    census.nBirths += !bBefore && bAfter;
+    census.nDeaths += bBefore && !bAfter;
+    if (bAfter) {
+        ++census.census.nPopulation;
+        census.census.nOldest = std::max(census.census.nOldest, after.nAge);
+        census.census.nYoungest = std::min(census.census.nYoungest, after.nAge);
+    }
+}
+
 // One cell of a plane of states 0 and 1, for the cells after the last whole vector.
 ZORVEX_STEP_INLINE void ApplyCell(Cell &cell, const std::uint8_t *prev, const std::uint8_t *cur,
-    const std::uint8_t *next, int i, ByteRule rule)
+    const std::uint8_t *next, int i, ByteRule rule, GenerationCensus &census)
 {
     const int t = prev[FIRST + i] + cur[FIRST + i] + next[FIRST + i];
     const bool bSurvive = t >= rule.nSurviveMin && t <= rule.nSurviveMax;
+    const std::int32_t nBefore = cell.nState;
     if (cell.nState != 0)
         cell = bSurvive ? Cell { CELL_ALIVE, AgeByOne(cell.nAge) } : Cell { CELL_EMPTY, 0 };
     else if (t == rule.nBirth)
         cell = Cell { CELL_ALIVE, AgeByOne(cell.nAge) };
+    CountCell(census, nBefore, cell);
 }
 
 } // namespace stepkernels

@@ -7,6 +7,8 @@
 
 #include <immintrin.h>
 
+#include <cstring>
+
 #define ZORVEX_AVX2 __attribute__((target("avx2")))
 
 namespace stepkernels {
@@ -22,30 +24,29 @@ ZORVEX_AVX2 void Store(void *p, __m256i v)
     _mm256_storeu_si256(static_cast<__m256i *>(p), v);
 }
 
-// Thirty-two cells at a time: the age halves are masked off, three rounds of saturating packs
-// narrow the states (0 or 1 here) to bytes, and one cross-lane and one in-lane shuffle undo the
-// order the packs leave them in. The OR of all cells tells whether every state is 0 or 1.
+// Thirty-two cells at a time: blends of each cell vector with the next one shifted by 32 bits
+// gather the states without the ages, two rounds of signed saturating packs narrow them to bytes,
+// and one cross-lane and one in-lane shuffle undo the order the packs leave them in. The packs map
+// 0 to 0, 1 to 1 and every other state to another byte, so the OR of the bytes tells whether all
+// states are 0 or 1.
 ZORVEX_AVX2 PlaneFacts Extract(const Cell *pPlane, std::uint8_t *live)
 {
-    const __m256i stateHalves = _mm256_set1_epi64x(0xFFFFFFFF);
-    const __m256i pairOrder = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15,
-        0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
+    const __m256i dwordOrder = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    const __m256i byteOrder = _mm256_setr_epi8(0, 2, 4, 6, 1, 3, 5, 7, 8, 10, 12, 14, 9, 11, 13, 15,
+        0, 2, 4, 6, 1, 3, 5, 7, 8, 10, 12, 14, 9, 11, 13, 15);
     __m256i all = _mm256_setzero_si256();
     int i = 0;
     for (; i + 32 <= PLANE_CELLS; i += 32) {
-        __m256i v[8];
-        for (int j = 0; j < 8; ++j) {
-            v[j] = Load(pPlane + i + 4 * j);
-            all = _mm256_or_si256(all, v[j]);
-            v[j] = _mm256_and_si256(v[j], stateHalves);
+        __m256i states[4];
+        for (int j = 0; j < 4; ++j) {
+            states[j] = _mm256_blend_epi32(Load(pPlane + i + 8 * j),
+                _mm256_slli_epi64(Load(pPlane + i + 8 * j + 4), 32), 0xAA);
         }
-        const __m256i w0
-            = _mm256_packus_epi32(_mm256_packus_epi32(v[0], v[1]), _mm256_packus_epi32(v[2], v[3]));
-        const __m256i w1
-            = _mm256_packus_epi32(_mm256_packus_epi32(v[4], v[5]), _mm256_packus_epi32(v[6], v[7]));
-        // Lane 0 now holds the state pairs (0,1) (4,5) ... (28,29), lane 1 (2,3) (6,7) ... (30,31).
-        const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(w0, w1), 0xD8);
-        Store(live + FIRST + i, _mm256_shuffle_epi8(bytes, pairOrder));
+        const __m256i bytes = _mm256_packs_epi16(
+            _mm256_packs_epi32(states[0], states[1]), _mm256_packs_epi32(states[2], states[3]));
+        all = _mm256_or_si256(all, bytes);
+        Store(live + FIRST + i,
+            _mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(bytes, dwordOrder), byteOrder));
     }
     std::uint32_t nAll = 0;
     for (; i < PLANE_CELLS; ++i) {
@@ -53,12 +54,10 @@ ZORVEX_AVX2 PlaneFacts Extract(const Cell *pPlane, std::uint8_t *live)
         live[FIRST + i] = static_cast<std::uint8_t>(nState);
         nAll |= nState;
     }
-    const __m256i states = _mm256_and_si256(all, stateHalves);
-    const bool bOdd
-        = (nAll & ~1u) != 0 || !_mm256_testz_si256(states, _mm256_set1_epi64x(0xFFFFFFFE));
+    const bool bOdd = (nAll & ~1u) != 0 || !_mm256_testz_si256(all, _mm256_set1_epi8(-2));
     if (bOdd)
         return ExtractOddLiveness(pPlane, live);
-    return { nAll != 0 || !_mm256_testz_si256(states, states), false };
+    return { nAll != 0 || !_mm256_testz_si256(all, all), false };
 }
 
 ZORVEX_AVX2 void SumKernel(
@@ -67,50 +66,88 @@ ZORVEX_AVX2 void SumKernel(
     SumPlane(live, work, sums, sum);
 }
 
-// Byte-shuffle indices that spread the codes of cells 4G..4G+3 of sixteen (held in both lanes)
-// over those cells' 8 bytes each; -1 gives a zero byte. Keep: the age bytes take the keep mask,
-// the state bytes are cleared. Add: the alive bit goes to the state's and the age's low byte.
-template<int G> ZORVEX_AVX2 __m256i KeepIndices()
+// The rule runs on bytes, 32 cells at a time, and leaves two codes per cell in memory: keep (0xFF
+// unless a live cell dies) and the pair (born, alive), each 0 or 0xFF. The commit then widens them
+// as it loads them, four cells at a time: cell := (cell & keep) - (born, alive) as 32-bit lanes,
+// which clears a dying cell, sets the state of a newborn and ages every live cell by one (modulo
+// 2^32). The figures come out of the same two loops: counts of the byte masks in the first, the
+// oldest and youngest of the committed ages, masked by alive, in the second.
+
+// A byte plane's cells rounded up to whole vectors; the cells past the plane read its zero row.
+inline constexpr int CODE_CELLS = (PLANE_CELLS + 31) / 32 * 32;
+static_assert(FIRST + CODE_CELLS <= PLANE_BYTES, "the last vector stays within the byte plane");
+
+// Sum of the 32 bytes of v.
+ZORVEX_AVX2 int SumBytes(__m256i v)
 {
-    constexpr char a = 4 * G, b = a + 1, c = a + 2, d = a + 3;
-    return _mm256_setr_epi8(-1, -1, -1, -1, a, a, a, a, -1, -1, -1, -1, b, b, b, b, -1, -1, -1, -1,
-        c, c, c, c, -1, -1, -1, -1, d, d, d, d);
+    const __m256i sums = _mm256_sad_epu8(v, _mm256_setzero_si256());
+    const __m128i half
+        = _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+    return static_cast<int>(_mm_cvtsi128_si64(_mm_add_epi64(half, _mm_unpackhi_epi64(half, half))));
 }
 
-template<int G> ZORVEX_AVX2 __m256i AddIndices()
+// The greatest (bMax) or smallest 32-bit lane among the odd ones, the ages.
+template<bool bMax> ZORVEX_AVX2 std::int32_t OddLaneExtreme(__m256i v)
 {
-    constexpr char a = 4 * G, b = a + 1, c = a + 2, d = a + 3;
-    return _mm256_setr_epi8(a, -1, -1, -1, a, -1, -1, -1, b, -1, -1, -1, b, -1, -1, -1, c, -1, -1,
-        -1, c, -1, -1, -1, d, -1, -1, -1, d, -1, -1, -1);
+    const __m256i ages = _mm256_permutevar8x32_epi32(v, _mm256_setr_epi32(1, 3, 5, 7, 1, 3, 5, 7));
+    __m128i m = _mm256_castsi256_si128(ages);
+    const __m128i swapped = _mm_shuffle_epi32(m, 0x4E);
+    m = bMax ? _mm_max_epi32(m, swapped) : _mm_min_epi32(m, swapped);
+    const __m128i swapped2 = _mm_shuffle_epi32(m, 0xB1);
+    m = bMax ? _mm_max_epi32(m, swapped2) : _mm_min_epi32(m, swapped2);
+    return _mm_cvtsi128_si32(m);
 }
 
-// Cells 4G..4G+3 of sixteen: cell := (cell & keep) + add; the age grows modulo 2^32.
-template<int G> ZORVEX_AVX2 void CommitFour(Cell *pSixteen, __m256i keep, __m256i alive)
+struct AgeExtremes
 {
-    Cell *pCells = pSixteen + 4 * G;
-    const __m256i cells
-        = _mm256_and_si256(Load(pCells), _mm256_shuffle_epi8(keep, KeepIndices<G>()));
-    Store(pCells, _mm256_add_epi32(cells, _mm256_shuffle_epi8(alive, AddIndices<G>())));
+    __m256i oldest; // per lane; the odd lanes hold ages, the even ones are ignored
+    __m256i youngest;
+};
+
+// Per 32-bit lane: b where the mask's lane is negative, else a. Written out because the compiler
+// turns the blend intrinsics into a compare and a blend, not knowing that the masks are whole.
+ZORVEX_AVX2 __m256i BlendLanes(__m256i a, __m256i b, __m256i mask)
+{
+    __m256i result;
+    asm("vblendvps %3, %2, %1, %0" : "=x"(result) : "x"(a), "x"(b), "x"(mask));
+    return result;
 }
 
-ZORVEX_AVX2 void CommitSixteen(Cell *pCells, __m256i keep, __m256i alive)
+// Four cells: their codes are 4 keep bytes and 8 pair bytes.
+ZORVEX_AVX2 void CommitFour(
+    Cell *pCells, const std::uint8_t *pKeep, const std::uint8_t *pPairs, AgeExtremes &ages)
 {
-    CommitFour<0>(pCells, keep, alive);
-    CommitFour<1>(pCells, keep, alive);
-    CommitFour<2>(pCells, keep, alive);
-    CommitFour<3>(pCells, keep, alive);
+    std::int32_t nKeep;
+    std::memcpy(&nKeep, pKeep, sizeof nKeep);
+    const __m256i keep = _mm256_cvtepi8_epi64(_mm_cvtsi32_si128(nKeep));
+    const __m256i pairs
+        = _mm256_cvtepi8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(pPairs)));
+    const __m256i cells = _mm256_sub_epi32(_mm256_and_si256(Load(pCells), keep), pairs);
+    Store(pCells, cells);
+    // Where a cell is not alive its age lane stands aside: INT_MIN for the oldest, INT_MAX for the
+    // youngest.
+    ages.oldest
+        = _mm256_max_epi32(ages.oldest, BlendLanes(_mm256_set1_epi32(INT32_MIN), cells, pairs));
+    ages.youngest
+        = _mm256_min_epi32(ages.youngest, BlendLanes(_mm256_set1_epi32(INT32_MAX), cells, pairs));
 }
 
 ZORVEX_AVX2 void Apply(Cell *pPlane, const std::uint8_t *live, const std::uint8_t *prev,
-    const std::uint8_t *cur, const std::uint8_t *next, ByteRule rule)
+    const std::uint8_t *cur, const std::uint8_t *next, ByteRule rule, GenerationCensus &census,
+    const Cell *pAhead)
 {
+    alignas(32) std::uint8_t keepCodes[CODE_CELLS];
+    // Per 32 cells, as the in-lane byte interleave leaves them: the pairs of cells 0-7 and 16-23,
+    // then those of cells 8-15 and 24-31.
+    alignas(32) std::uint8_t pairCodes[2 * CODE_CELLS];
+
     const __m256i surviveMin = _mm256_set1_epi8(static_cast<char>(rule.nSurviveMin));
     const __m256i surviveMax = _mm256_set1_epi8(static_cast<char>(rule.nSurviveMax));
     const __m256i birth = _mm256_set1_epi8(static_cast<char>(rule.nBirth));
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i one = _mm256_set1_epi8(1);
-    int i = 0;
-    for (; i + 32 <= PLANE_CELLS; i += 32) {
+    // Byte counters: at most CODE_CELLS / 32 increments each, well within a byte.
+    __m256i nAlive = zero, nBorn = zero, nLiveBefore = zero;
+    for (int i = 0; i < CODE_CELLS; i += 32) {
         const __m256i t = _mm256_add_epi8(
             _mm256_add_epi8(Load(prev + FIRST + i), Load(cur + FIRST + i)), Load(next + FIRST + i));
         const __m256i l = Load(live + FIRST + i);
@@ -118,17 +155,51 @@ ZORVEX_AVX2 void Apply(Cell *pPlane, const std::uint8_t *live, const std::uint8_
         const __m256i survive
             = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_max_epu8(t, surviveMin), t),
                 _mm256_cmpeq_epi8(_mm256_min_epu8(t, surviveMax), t));
-        const __m256i born = _mm256_cmpeq_epi8(t, birth);
         const __m256i empty = _mm256_cmpeq_epi8(l, zero);
-        const __m256i alive = _mm256_and_si256(_mm256_blendv_epi8(survive, born, empty), one);
-        const __m256i keep = _mm256_or_si256(survive, empty); // all ones unless a live cell dies
-        CommitSixteen(pPlane + i, _mm256_permute2x128_si256(keep, keep, 0x00),
-            _mm256_permute2x128_si256(alive, alive, 0x00));
-        CommitSixteen(pPlane + i + 16, _mm256_permute2x128_si256(keep, keep, 0x11),
-            _mm256_permute2x128_si256(alive, alive, 0x11));
+        __m256i born = _mm256_and_si256(_mm256_cmpeq_epi8(t, birth), empty);
+        __m256i alive = _mm256_or_si256(born, _mm256_andnot_si256(empty, survive));
+        Store(keepCodes + i, _mm256_or_si256(survive, empty));
+        Store(pairCodes + 2 * i, _mm256_unpacklo_epi8(born, alive));
+        Store(pairCodes + 2 * i + 32, _mm256_unpackhi_epi8(born, alive));
+        if (i + 32 > PLANE_CELLS) {
+            // Cells past the plane have no neighbours and are empty, yet a birth count of 0
+            // would count them as born.
+            const __m256i inPlane
+                = _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(PLANE_CELLS - i)),
+                    _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
+                        18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31));
+            born = _mm256_and_si256(born, inPlane);
+            alive = _mm256_and_si256(alive, inPlane);
+        }
+        nAlive = _mm256_sub_epi8(nAlive, alive);
+        nBorn = _mm256_sub_epi8(nBorn, born);
+        nLiveBefore = _mm256_add_epi8(nLiveBefore, l);
     }
-    for (; i < PLANE_CELLS; ++i)
-        ApplyCell(pPlane[i], prev, cur, next, i, rule);
+    const int nPopulation = SumBytes(nAlive), nBirths = SumBytes(nBorn);
+    census.census.nPopulation += nPopulation;
+    census.nBirths += nBirths;
+    census.nDeaths += SumBytes(nLiveBefore) + nBirths - nPopulation;
+
+    AgeExtremes ages { _mm256_set1_epi32(INT32_MIN), _mm256_set1_epi32(INT32_MAX) };
+    // Where the four cells of each eighth of 32 find their pairs.
+    constexpr int PAIR_OFFSETS[8] = { 0, 8, 32, 40, 16, 24, 48, 56 };
+    int i = 0;
+    for (; i + 32 <= PLANE_CELLS; i += 32) {
+        // Into the second-level cache: the first holds this plane's working set.
+        if (pAhead) {
+            for (int nLine = 0; nLine < 4; ++nLine)
+                _mm_prefetch(reinterpret_cast<const char *>(pAhead + i + 8 * nLine), _MM_HINT_T1);
+        }
+        for (int g = 0; g < 8; ++g)
+            CommitFour(pPlane + i + 4 * g, keepCodes + i + 4 * g,
+                pairCodes + 2 * i + PAIR_OFFSETS[g], ages);
+    }
+    static_assert(PLANE_CELLS % 4 == 0 && PLANE_CELLS % 32 < 16, "the last cells are whole fours");
+    for (int g = 0; i < PLANE_CELLS; i += 4, ++g)
+        CommitFour(pPlane + i, keepCodes + i, pairCodes + 2 * (i - 4 * g) + PAIR_OFFSETS[g], ages);
+    census.census.nOldest = std::max(census.census.nOldest, OddLaneExtreme<true>(ages.oldest));
+    census.census.nYoungest
+        = std::min(census.census.nYoungest, OddLaneExtreme<false>(ages.youngest));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <string>
 #include <vector>
@@ -112,6 +113,22 @@ TEST_F(Evolution, CensusWritesBarThenPanesInOrder)
     EXPECT_EQ(Take(), (Log { "bar", "pane0 8", "pane1 1", "pane2 1", "pane3 0" }));
     world.StepGeneration();
     EXPECT_EQ(Take(), (Log { "bar", "pane0 8", "pane1 2", "pane2 2", "pane3 1" }));
+}
+
+TEST_F(Evolution, StepPanesShowWhatACountOfTheNewGenerationShows)
+{
+    // Ages past the youngest's cap, next to the wrap, and other states from a colony file.
+    PlaceBlock();
+    CellAt(*world.m_pGrid, 10, 10, 10).nAge = 150000;
+    CellAt(*world.m_pGrid, 11, 11, 11).nAge = INT_MAX;
+    CellAt(*world.m_pGrid, 40, 40, 40) = Cell { 5, 200000 };
+    CellAt(*world.m_pGrid, 50, 50, 50) = Cell { CELL_DYING, 3 };
+    world.StepGeneration();
+    const Log afterStep = Take();
+    EXPECT_EQ(
+        afterStep, (Log { "bar", "pane0 9", "pane1 200001", "pane2 -2147483648", "pane3 0" }));
+    world.UpdateCensus();
+    EXPECT_EQ(Take(), afterStep);
 }
 
 TEST_F(Evolution, ButtonAndKeyTogglesDifferOnlyInTheButtonLook)

@@ -408,4 +408,96 @@ TEST(Step, AgesFollowTheCellsAndWrap)
         });
 }
 
+// The figures a generation reports, worked out by hand, on every implementation (the literal one
+// counts them apart from the step).
+struct FiguresCase
+{
+    std::string name;
+    RuleSettings rules;
+    std::vector<Expected> start; // every other cell empty with age 0
+    GenerationCensus figures;
+};
+
+void PrintTo(const FiguresCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+GenerationCensus Figures(int nPopulation, int nOldest, int nYoungest, int nBirths, int nDeaths)
+{
+    return { { nPopulation, nOldest, nYoungest }, nBirths, nDeaths };
+}
+
+// A 2x2x2 block of live cells, which stays as it is under the default rule (7 live neighbours
+// each, and no empty cell around it has 9): the cell at the corner has age nCornerAge, the others
+// nAge.
+std::vector<Expected> Block(Pos corner, std::int32_t nAge, std::int32_t nCornerAge)
+{
+    std::vector<Expected> cells;
+    for (int dx = 0; dx < 2; ++dx)
+        for (int dy = 0; dy < 2; ++dy)
+            for (int dz = 0; dz < 2; ++dz)
+                cells.push_back({ corner + Pos { dx, dy, dz },
+                    { CELL_ALIVE, dx + dy + dz == 0 ? nCornerAge : nAge } });
+    return cells;
+}
+
+std::vector<FiguresCase> FiguresCases()
+{
+    const RuleSettings lifeXY { 3, 1, 4, PLANE_XY }; // born with 3, survives with 2 or 3
+    return {
+        { "EmptyWorld", RuleSettings {}, {}, Figures(0, -1, 100000, 0, 0) },
+        // The lone cell dies and its 26 neighbours, fresh slots, are born at age 1.
+        { "LoneCellSeedsItsNeighbours", RuleSettings { 1, 3, 12, PLANE_3D },
+            { { CENTRE, { CELL_ALIVE, 7 } } }, Figures(26, 1, 1, 26, 1) },
+        { "LoneCornerCellSeedsSeven", RuleSettings { 1, 3, 12, PLANE_3D },
+            { { { 0, 0, 0 }, { CELL_ALIVE, 7 } } }, Figures(7, 1, 1, 7, 1) },
+        // A row of three along y turns into a row along x: the middle survives and ages, the ends
+        // die, two cells are born.
+        { "BlinkerTurns", lifeXY,
+            { { { 35, 34, 35 }, { CELL_ALIVE, 3 } }, { { 35, 35, 35 }, { CELL_ALIVE, 7 } },
+                { { 35, 36, 35 }, { CELL_ALIVE, 3 } } },
+            Figures(3, 8, 1, 2, 2) },
+        // A birth into a slot that kept an age from an earlier life ages that age; the three
+        // cells around it have no live neighbour and die.
+        { "BirthIntoAUsedSlot", lifeXY,
+            { { { 20, 20, 20 }, { CELL_ALIVE, 0 } }, { { 20, 22, 20 }, { CELL_ALIVE, 0 } },
+                { { 22, 21, 20 }, { CELL_ALIVE, 0 } }, { { 21, 21, 20 }, { CELL_EMPTY, 41 } } },
+            Figures(1, 42, 42, 1, 3) },
+        // Alone, under the default rule: state 2 and state 1 die, state -1 comes alive without
+        // being born, other states keep their values and age; none of them is a birth.
+        { "OtherStatesByValue", RuleSettings {},
+            { { { 10, 10, 10 }, { CELL_DYING, 7 } }, { { 10, 10, 30 }, { CELL_NEWBORN, 4 } },
+                { { 10, 30, 10 }, { 5, 9 } }, { { 10, 30, 30 }, { -3, 2 } },
+                { { 30, 10, 10 }, { CELL_ALIVE, 50 } }, { { 30, 10, 30 }, { CELL_EMPTY, 41 } } },
+            Figures(3, 10, 3, 0, 2) },
+        // Still blocks: the youngest age shown is never above 100000, the oldest has no bound.
+        { "YoungestStopsAt100000", RuleSettings {}, Block({ 10, 10, 10 }, 150000, 2000000),
+            Figures(8, 2000001, 100000, 0, 0) },
+        // Ages wrap: the oldest cell becomes the youngest.
+        { "AgesWrap", RuleSettings {}, Block({ 40, 50, 60 }, 5, INT_MAX),
+            Figures(8, 6, INT_MIN, 0, 0) },
+    };
+}
+
+class StepFigures : public ::testing::TestWithParam<FiguresCase>
+{
+};
+
+TEST_P(StepFigures, ReportsTheNewGeneration)
+{
+    const FiguresCase &c = GetParam();
+    auto start = AllocateGrid();
+    for (const Expected &e : c.start)
+        At(*start, e.p) = e.cell;
+    for (const NamedStep &step : AllSteps()) {
+        SCOPED_TRACE(step.name);
+        auto grid = std::make_unique<CellGrid>(*start);
+        EXPECT_EQ(FiguresText(step.advance(*grid, c.rules)), FiguresText(c.figures));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StepFigures, ::testing::ValuesIn(FiguresCases()),
+    [](const ::testing::TestParamInfo<FiguresCase> &info) { return info.param.name; });
+
 } // namespace

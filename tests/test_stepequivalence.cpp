@@ -6,7 +6,8 @@
 #include <ostream>
 #include <random>
 
-// The fast step against the literal one on random colonies, the whole grid after every generation.
+// The fast step against the literal one on random colonies: the whole grid and the figures after
+// every generation, the figures counted apart from the step.
 
 namespace {
 
@@ -70,7 +71,7 @@ class StepEquivalence : public ::testing::TestWithParam<Colony>
 {
 };
 
-TEST_P(StepEquivalence, FastStepMatchesTheLiteralStep)
+TEST_P(StepEquivalence, FastStepMatchesTheLiteralStepAndItsCensus)
 {
     const Colony &c = GetParam();
     auto reference = RandomGrid(c);
@@ -81,10 +82,12 @@ TEST_P(StepEquivalence, FastStepMatchesTheLiteralStep)
         grids.push_back(std::make_unique<CellGrid>(*reference));
 
     for (int nGeneration = 1; nGeneration <= c.nGenerations; ++nGeneration) {
-        LiteralStep(*reference, c.rules);
+        const std::string expected = FiguresText(LiteralGeneration(*reference, c.rules));
         for (std::size_t i = 0; i < steps.size(); ++i) {
-            steps[i].advance(*grids[i], c.rules);
+            const GenerationCensus figures = steps[i].advance(*grids[i], c.rules);
             ASSERT_EQ(Difference(*grids[i], *reference), "")
+                << steps[i].name << " after generation " << nGeneration;
+            EXPECT_EQ(FiguresText(figures), expected)
                 << steps[i].name << " after generation " << nGeneration;
         }
     }
