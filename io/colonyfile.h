@@ -9,14 +9,18 @@
 // The colony file: plain text, five integers per occupied cell ("x y z state age ", each number
 // followed by one space) in grid order, then the end mark, with no line break anywhere.
 //
-// How text is read: items are separated by any run of white space (space, tab, CR, LF, VT, FF),
-// so CRLF files and one record per line read like the written form. An item is a number when it
-// is an optional sign ('+' or '-') and one or more decimal digits, nothing else, and the value
-// fits a signed 32-bit integer. Leading zeros are decimal ("007" is 7, never octal). Anything else
-// ("0x10", "5abc", "1.5", "--5", a lone "-", a value beyond the 32-bit range) is unreadable text,
-// and reading stops on it.
+// How text is read, as stream extraction of an integer reads it: white space (space, tab, CR, LF,
+// VT, FF) is skipped, so CRLF files and one record per line read like the written form; then a
+// number is an optional sign ('+' or '-') and one or more decimal digits, and it ends at the
+// first character that cannot continue it, which begins the next item ("5x" is 5, then "x";
+// "1.5" is 1, then ".5"). Leading zeros are decimal ("007" is 7, never octal). An item that does
+// not begin a number ("x", "--5", a lone "-"), a value beyond the signed 32-bit range, or a
+// number of more than COLONY_MAX_DIGITS digits is unreadable, and reading stops on it: no item,
+// however long, is read past the point where it can no longer be a number.
 
 inline constexpr int COLONY_END_MARK = 555;
+// Far more than any value needs; it bounds an endless run of zeros.
+inline constexpr int COLONY_MAX_DIGITS = 64;
 
 // Why reading stopped.
 enum class ColonyStop {
@@ -32,12 +36,14 @@ struct ColonyReadResult
 {
     // 64-bit: a file may repeat records far beyond the grid's size.
     std::int64_t nStored = 0; // records stored (a later record for a cell counts again)
+    std::int64_t nCells = 0; // distinct cells stored that hold a cell (a state other than 0)
     std::int64_t nSkipped = 0; // records with a coordinate outside 0..GRID_SIDE-1, skipped
     ColonyStop eStop = ColonyStop::EndOfFile;
     // Byte offset, counted from where reading began, of the end mark, the unreadable item or the
     // first number of the cut-off record; for EndOfFile and ReadError the number of bytes read.
     std::int64_t nStopOffset = 0;
-    // The unreadable item's first characters (at most UNREADABLE_KEPT), raw; empty otherwise.
+    // The unreadable item's first characters up to white space (at most UNREADABLE_KEPT), raw;
+    // empty otherwise.
     std::string sUnreadable;
 
     static constexpr std::size_t UNREADABLE_KEPT = 24;

@@ -37,13 +37,17 @@ void OnStopSignal(int nSignal)
 
 void Install()
 {
-    struct sigaction quiet {};
+    struct sigaction quiet
+    {
+    };
     quiet.sa_handler = SIG_IGN;
     sigemptyset(&quiet.sa_mask);
     for (std::size_t i = 0; i < std::size(QUIET_SIGNALS); ++i)
         ::sigaction(QUIET_SIGNALS[i], &quiet, &g_savedQuiet[i]);
 
-    struct sigaction stop {};
+    struct sigaction stop
+    {
+    };
     stop.sa_handler = OnStopSignal;
     sigemptyset(&stop.sa_mask);
     for (const int nSignal : STOP_SIGNALS)

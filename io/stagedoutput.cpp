@@ -59,8 +59,9 @@ bool FollowLinks(std::string sPath, std::string &sTarget, std::string &sError)
             return false;
         }
         const std::filesystem::path linked(std::string(link.data(), static_cast<std::size_t>(n)));
-        sPath = linked.is_absolute() ? linked.string()
-                                     : (std::filesystem::path(sPath).parent_path() / linked).string();
+        sPath = linked.is_absolute()
+            ? linked.string()
+            : (std::filesystem::path(sPath).parent_path() / linked).string();
     }
     sError = Reason(ELOOP);
     return false;
@@ -164,16 +165,8 @@ bool CStagedOutput::Check(std::string &sError)
     // beside the file the links lead to, and replaces that file.
     if (!FollowLinks(m_sPath, m_sTarget, sError))
         return Fail(sError, sError, 0);
-    struct stat target;
-    if (::lstat(m_sTarget.c_str(), &target) == 0) {
-        if (!S_ISREG(target.st_mode))
-            return Fail(sError, "changed while being looked at", 0);
-        m_eKind = Kind::Staged;
-        return true;
-    }
-    if (errno != ENOENT)
-        return Fail(sError, {}, errno);
-    // A new file: its folder must be there, and names it.
+    // The temporary is made in the target's folder, which must be there and writable: said now
+    // rather than after a long run.
     const std::filesystem::path path(m_sTarget);
     std::string sFolder = path.parent_path().string();
     if (sFolder.empty())
@@ -183,8 +176,20 @@ bool CStagedOutput::Check(std::string &sError)
         return Fail(sError, {}, errno);
     if (!S_ISDIR(folder.st_mode))
         return Fail(sError, {}, ENOTDIR);
-    m_identity = FileIdentity { folder.st_dev, folder.st_ino, path.filename().string() };
-    m_nMode = ModeOfNewFile();
+    if (::access(sFolder.c_str(), W_OK | X_OK) != 0)
+        return Fail(sError, "cannot create a file in its folder: " + Reason(errno), 0);
+
+    struct stat target;
+    if (::lstat(m_sTarget.c_str(), &target) == 0) {
+        if (!S_ISREG(target.st_mode))
+            return Fail(sError, "changed while being looked at", 0);
+    } else if (errno != ENOENT) {
+        return Fail(sError, {}, errno);
+    } else {
+        // A new file: named by its folder and its name there.
+        m_identity = FileIdentity { folder.st_dev, folder.st_ino, path.filename().string() };
+        m_nMode = ModeOfNewFile();
+    }
     m_eKind = Kind::Staged;
     return true;
 }

@@ -25,6 +25,7 @@ test_packages=(
     xvfb xauth fonts-dejavu-core libx11-dev libxtst-dev
     dpkg-dev lintian help2man man-db file binutils desktop-file-utils appstream libxml2-utils
     shared-mime-info
+    clang-14 libclang-rt-14-dev
 )
 case "$profile" in
     start) packages=("${start_packages[@]}") ;;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up, builds and runs every test: the whole suite under one Xvfb, then again
-# built with AddressSanitizer and UndefinedBehaviorSanitizer, then the Debian package.
+# built with AddressSanitizer and UndefinedBehaviorSanitizer, then the Debian package, then the
+# fuzz targets on their seeds and a short run of new inputs.
 # ZORVEX_SKIP_SETUP=1 skips installing packages (see scripts/setup.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,3 +19,5 @@ xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset asan -j"$jobs"
 
 # The package, built once optimised, and the programs as it installs them.
 xvfb-run -a -s "-screen 0 1280x1024x24" scripts/test-package.sh
+
+scripts/fuzz.sh

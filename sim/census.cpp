@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <climits>
 
-// AVX2 has packed 32-bit min and max (SSE2 has not); the plain build stays portable.
-#if defined(__x86_64__) && defined(__GNUC__)
+// AVX2 has packed 32-bit min and max (SSE2 has not); the plain build stays portable. Clang 14
+// (the fuzz build) names the clones' entry point so that no other file can call it.
+#if defined(__x86_64__) && defined(__GNUC__) && !(defined(__clang__) && __clang_major__ < 15)
 __attribute__((target_clones("avx2", "default")))
 #endif
 Census

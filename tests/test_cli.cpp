@@ -15,7 +15,16 @@
 #include <string>
 #include <vector>
 
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -349,12 +358,298 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliFileFailure,
         FileFailureCase { "CensusUnwritable", "run --census nodir/c.csv in.zor out.zor",
             "cannot write 'nodir/c.csv'" },
         // A write that fails part way (the file size limit stands in for a full disk).
+        // Both outputs are checked before anything is replaced.
+        FileFailureCase { "CensusIsDirectory", "run --census adir in.zor out.zor",
+            "cannot write 'adir': Is a directory" },
+        // A write that fails part way (the file size limit stands in for a full disk), whether
+        // or not the shell has SIGXFSZ ignored already.
         FileFailureCase { "WriteFailsPartWay", "random --density 1 out.zor",
-            "cannot write 'out.zor'", "trap '' XFSZ; ulimit -f 8;" },
+            "cannot write 'out.zor': File too large", "trap '' XFSZ; ulimit -f 8;" },
+        FileFailureCase { "SizeLimitSignal", "random --density 1 out.zor",
+            "cannot write 'out.zor': File too large", "ulimit -f 8;" },
         FileFailureCase { "StandardOutputFull", "random --density 0.5 - >/dev/full",
             "cannot write to standard output" }),
     [](const testing::TestParamInfo<FileFailureCase> &info) {
         return std::string(info.param.pName);
+    });
+
+// ---- Hostile targets and inputs -----------------------------------------------------------
+
+// What a name in the work directory is: "file:<content>", "link-><target>", "fifo", "chr",
+// "blk", "socket", "dir" or "none". Never reads a FIFO or a device.
+std::string WhatIs(const fs::path &path)
+{
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0)
+        return "none";
+    if (S_ISLNK(st.st_mode))
+        return "link->" + fs::read_symlink(path).string();
+    if (S_ISREG(st.st_mode))
+        return "file:" + ReadAll(path);
+    if (S_ISFIFO(st.st_mode))
+        return "fifo";
+    if (S_ISCHR(st.st_mode))
+        return "chr";
+    if (S_ISBLK(st.st_mode))
+        return "blk";
+    if (S_ISSOCK(st.st_mode))
+        return "socket";
+    return S_ISDIR(st.st_mode) ? "dir" : "other";
+}
+
+// The names of the work directory and what each is; hidden temporaries show up here too.
+std::map<std::string, std::string> Entries(const fs::path &work)
+{
+    std::map<std::string, std::string> entries;
+    for (const fs::directory_entry &entry : fs::recursive_directory_iterator(work))
+        entries[entry.path().lexically_relative(work).string()] = WhatIs(entry.path());
+    return entries;
+}
+
+void MakeSocket(const fs::path &path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ::close(fd);
+}
+
+struct TargetCase
+{
+    const char *pName;
+    void (*setUp)(const fs::path &work); // besides in.zor (the block) and old.zor ("old")
+    const char *pArgs;
+    int nExit;
+    const char *pMessage; // on standard error; empty: nothing there
+    std::map<std::string, std::string> after; // changed or new entries; the rest stay as they were
+    bool bNeedsRoot = false; // mknod
+};
+
+void PrintTo(const TargetCase &c, std::ostream *os)
+{
+    *os << c.pArgs;
+}
+
+class CliTarget : public Cli, public testing::WithParamInterface<TargetCase>
+{
+};
+
+TEST_P(CliTarget, OnlyRegularFilesAreReplaced)
+{
+    const TargetCase &c = GetParam();
+    if (c.bNeedsRoot && ::geteuid() != 0)
+        GTEST_SKIP() << "mknod needs root";
+    Put("in.zor", BLOCK);
+    Put("old.zor", "old");
+    c.setUp(Work());
+    std::map<std::string, std::string> expected = Entries(Work());
+    for (const auto &[sName, sWhat] : c.after)
+        expected[sName] = sWhat;
+
+    const CliRun run = Run(c.pArgs, {}, "timeout 20");
+    EXPECT_EQ(run.nExit, c.nExit);
+    if (*c.pMessage == '\0')
+        EXPECT_EQ(run.sErr, "");
+    else
+        EXPECT_NE(run.sErr.find(c.pMessage), std::string::npos) << run.sErr;
+    EXPECT_EQ(Entries(Work()), expected) << "targets as expected, no temporary file left";
+}
+
+void NoSetUp(const fs::path &) { }
+
+const std::string NEW = "file:" + BlockAged(1);
+const char CENSUS_OF_BLOCK[]
+    = "file:step,population,youngest,oldest,births,deaths\n0,8,0,0,0,0\n1,8,1,1,0,0\n";
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliTarget,
+    testing::Values(
+        // A link is followed; the file it names is replaced, and the link stays a link.
+        TargetCase { "Link",
+            [](const fs::path &work) { fs::create_symlink("old.zor", work / "link.zor"); },
+            "run in.zor link.zor", 0, "", { { "old.zor", NEW } } },
+        TargetCase { "LinkIntoAnotherFolder",
+            [](const fs::path &work) {
+                fs::create_directory(work / "sub");
+                WriteAll(work / "sub/real.zor", "old");
+                fs::create_symlink("sub/real.zor", work / "link.zor");
+            },
+            "run in.zor link.zor", 0, "", { { "sub/real.zor", NEW } } },
+        TargetCase { "DanglingLink",
+            [](const fs::path &work) { fs::create_symlink("new.zor", work / "dangling.zor"); },
+            "run in.zor dangling.zor", 0, "", { { "new.zor", NEW } } },
+        TargetCase { "LinkLoop",
+            [](const fs::path &work) {
+                fs::create_symlink("b.zor", work / "a.zor");
+                fs::create_symlink("a.zor", work / "b.zor");
+            },
+            "run in.zor a.zor", 1, "cannot write 'a.zor'", {} },
+        TargetCase { "Socket", [](const fs::path &work) { MakeSocket(work / "sock"); },
+            "run in.zor sock", 1,
+            "cannot write 'sock': not a regular file, character device or FIFO", {} },
+        TargetCase { "CensusToSocket", [](const fs::path &work) { MakeSocket(work / "sock"); },
+            "run --census sock in.zor old.zor", 1, "cannot write 'sock'", {} },
+        // A character device is written as it is, never replaced: here a null device of our own.
+        TargetCase { "DeviceNode",
+            [](const fs::path &work) {
+                ASSERT_EQ(::mknod((work / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+            },
+            "run in.zor null", 0, "", {}, true },
+        TargetCase { "CensusToDeviceNode",
+            [](const fs::path &work) {
+                ASSERT_EQ(::mknod((work / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+            },
+            "run --census null in.zor old.zor", 0, "", { { "old.zor", NEW } }, true },
+        // A block device is refused (one with no driver, should the refusal ever fail).
+        TargetCase { "BlockDevice",
+            [](const fs::path &work) {
+                ASSERT_EQ(::mknod((work / "blk").c_str(), S_IFBLK | 0600, makedev(240, 77)), 0);
+            },
+            "run in.zor blk", 1, "not a regular file, character device or FIFO", {}, true },
+        // One file under two names: the census would overwrite the colony.
+        TargetCase { "SameFileAsYetUnwritten", NoSetUp, "run --census ./new.zor in.zor new.zor", 2,
+            "the census file and OUTPUT are the same file", {} },
+        TargetCase { "SameFileByHardLink",
+            [](const fs::path &work) { fs::create_hard_link(work / "old.zor", work / "hard.zor"); },
+            "run --census hard.zor in.zor old.zor", 2,
+            "the census file and OUTPUT are the same file", {} },
+        TargetCase { "SameFileByLink",
+            [](const fs::path &work) { fs::create_symlink("old.zor", work / "link.zor"); },
+            "run --census old.zor in.zor link.zor", 2,
+            "the census file and OUTPUT are the same file", {} },
+        TargetCase { "CensusOverInput", NoSetUp, "run --census ./in.zor in.zor old.zor", 2,
+            "the census file and INPUT are the same file", {} },
+        TargetCase { "BothThroughStandardOutput", NoSetUp, "run --census /dev/stdout in.zor -", 2,
+            "the census file and OUTPUT are the same file", {} },
+        TargetCase { "CensusAndColony", NoSetUp, "run --census c.csv in.zor old.zor", 0, "",
+            { { "old.zor", NEW }, { "c.csv", CENSUS_OF_BLOCK } } }),
+    [](const testing::TestParamInfo<TargetCase> &info) { return std::string(info.param.pName); });
+
+// A FIFO is written directly, waiting for its reader, and stays a FIFO.
+TEST_F(Cli, FifoOutputIsWrittenAsItIs)
+{
+    Put("in.zor", BLOCK);
+    ASSERT_EQ(::mkfifo((Work() / "pipe").c_str(), 0600), 0);
+    const CliRun run = Run("run --steps 1 --census c.csv in.zor pipe; s=$?; wait; exit $s", {},
+        "{ (sleep 0.3; cat pipe > ../streams/piped) & } && timeout 20");
+    EXPECT_EQ(run.nExit, 0) << run.sErr;
+    EXPECT_EQ(ReadAll(m_root / "streams" / "piped"), BlockAged(1));
+    EXPECT_EQ(Entries(Work()),
+        (std::map<std::string, std::string> {
+            { "in.zor", "file:" + BLOCK }, { "pipe", "fifo" }, { "c.csv", CENSUS_OF_BLOCK } }));
+}
+
+struct EndlessCase
+{
+    const char *pName;
+    const char *pPrefix; // makes the input "endless" in the work directory
+    const char *pExcerpt;
+};
+
+void PrintTo(const EndlessCase &c, std::ostream *os)
+{
+    *os << c.pName;
+}
+
+class CliEndless : public Cli, public testing::WithParamInterface<EndlessCase>
+{
+};
+
+// Reading stops where the item can no longer be a number, so an endless input ends soon; the
+// time limit only turns a hang into a failure.
+TEST_P(CliEndless, InputStopsAtTheFirstBadItem)
+{
+    const CliRun run = Run("run --steps 0 endless out.zor", {}, GetParam().pPrefix);
+    EXPECT_EQ(run.nExit, 0) << run.sErr;
+    EXPECT_NE(run.sErr.find(std::string("unreadable item '") + GetParam().pExcerpt + "'..."),
+        std::string::npos)
+        << run.sErr;
+    EXPECT_NE(run.sErr.find("at byte 0"), std::string::npos) << run.sErr;
+    EXPECT_EQ(Get("out.zor"), "555");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliEndless,
+    testing::Values(EndlessCase { "DevZero", "ln -s /dev/zero endless; timeout 20",
+                        "\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00"
+                        "\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00" },
+        EndlessCase { "Ones", "mkfifo endless; (yes 1 | tr -d '\\n' > endless &); timeout 20",
+            "111111111111111111111111" },
+        EndlessCase { "Zeros", "mkfifo endless; (yes 0 | tr -d '\\n' > endless &); timeout 20",
+            "000000000000000000000000" }),
+    [](const testing::TestParamInfo<EndlessCase> &info) { return std::string(info.param.pName); });
+
+// The runner reads pipes: a FIFO without a writer is read once one comes.
+TEST_F(Cli, FifoInputWaitsForItsWriter)
+{
+    ASSERT_EQ(::mkfifo((Work() / "late").c_str(), 0600), 0);
+    const CliRun run = Run("run --steps 0 late out.zor", {},
+        "{ (sleep 0.3; printf '1 1 1 1 0 555' > late) & } && timeout 20");
+    EXPECT_EQ(run.nExit, 0) << run.sErr;
+    EXPECT_EQ(Get("out.zor"), "1 1 1 1 0 555");
+}
+
+// --steps takes the whole int32 range; a run that long ends only by extinction or a signal.
+TEST_F(Cli, LongestRunEndsByExtinction)
+{
+    Put("in.zor", DIAGONAL);
+    const CliRun run = Run("run " + CONWAY_XY + " --steps 2147483647 --census - in.zor out.zor");
+    EXPECT_EQ(run.nExit, 0);
+    EXPECT_EQ(run.sOut, DIAGONAL_CENSUS);
+    EXPECT_NE(run.sErr.find("died out in generation 2 of 2147483647"), std::string::npos)
+        << run.sErr;
+}
+
+class CliSignal : public Cli, public testing::WithParamInterface<int>
+{
+};
+
+// Stopped while the census is being written: no temporary is left, and every target is as it
+// was.
+TEST_P(CliSignal, LeavesNoTemporaryAndTheTargetsIntact)
+{
+    Put("in.zor", BLOCK);
+    Put("out.zor", "old colony");
+    Put("census.csv", "old census");
+    const auto before = Snapshot();
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // What the test was started with must not decide (a signal ignored by nohup).
+        std::signal(GetParam(), SIG_DFL);
+        if (::chdir(Work().c_str()) == 0 && std::freopen("/dev/null", "w", stderr))
+            ::execl(ZORVEX_CLI_PATH, ZORVEX_CLI_PATH, "run", "--steps", "2147483647", "--census",
+                "census.csv", "in.zor", "out.zor", static_cast<char *>(nullptr));
+        ::_exit(127);
+    }
+    bool bStaging = false;
+    for (int i = 0; i < 2000 && !bStaging; ++i) {
+        for (const fs::directory_entry &entry : fs::directory_iterator(Work()))
+            bStaging = bStaging || entry.path().filename().string().rfind(".census.csv.", 0) == 0;
+        if (!bStaging)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(bStaging) << "the census's temporary file never showed";
+    ::kill(pid, GetParam());
+    int nStatus = 0;
+    pid_t nDone = 0;
+    for (int i = 0; i < 2000 && nDone == 0; ++i) {
+        nDone = ::waitpid(pid, &nStatus, WNOHANG);
+        if (nDone == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (nDone == 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &nStatus, 0);
+        FAIL() << "the signal did not stop the run";
+    }
+    EXPECT_TRUE(WIFSIGNALED(nStatus) && WTERMSIG(nStatus) == GetParam()) << nStatus;
+    EXPECT_EQ(Snapshot(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, CliSignal, testing::Values(SIGINT, SIGTERM, SIGHUP),
+    [](const testing::TestParamInfo<int> &info) {
+        return std::string(::sigabbrev_np(info.param));
     });
 
 // ---- random --------------------------------------------------------------------------------
@@ -415,7 +710,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliRandom,
         RandomCase { "DefaultSeed", "--density=0.5", 5489, 0.5 },
         RandomCase { "LargestSeed", "--seed 18446744073709551615 --density 1e-1", UINT64_MAX, 0.1 },
         RandomCase { "NoCell", "--density 0 --seed 3", 3, 0.0 },
-        RandomCase { "EveryCell", "--density 1", 5489, 1.0 }),
+        RandomCase { "EveryCell", "--density 1", 5489, 1.0 },
+        // One number syntax: a plus sign anywhere, and a density too small to tell from 0 is 0.
+        RandomCase { "PlusSigns", "--density +.25 --seed +42", 42, 0.25 },
+        RandomCase { "TooSmallToTellFromZero", "--density 1e-400", 5489, 0.0 }),
     [](const testing::TestParamInfo<RandomCase> &info) { return std::string(info.param.pName); });
 
 TEST_F(Cli, RandomIsRepeatableAndSeedDependent)

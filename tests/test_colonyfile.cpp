@@ -172,14 +172,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, ColonyReader,
         ReadCase {
             "MinusZero", "-0 0 0 1 1 555", { { 0, 0, 0, 1, 1 } }, 1, 0, ColonyStop::EndMark, 11 },
         ReadCase { "EndMarkWithLeadingZero", "0555 1 1 1 1 0", {}, 0, 0, ColonyStop::EndMark, 0 },
-        ReadCase { "HexPrefix", "0x10 1 1 1 0", {}, 0, 0, ColonyStop::UnreadableText, 0, "0x10" },
-        ReadCase { "DigitsThenLetters", "1 1 1 1 5abc 555", {}, 0, 0, ColonyStop::UnreadableText, 8,
-            "5abc" },
-        ReadCase { "Decimal", "1 1 1 1.5 0 555", {}, 0, 0, ColonyStop::UnreadableText, 6, "1.5" },
+        // A number ends at the first character that cannot continue it; that one begins the
+        // next item.
+        ReadCase { "HexPrefix", "0x10 1 1 1 0", {}, 0, 0, ColonyStop::UnreadableText, 1, "x10" },
+        ReadCase { "DigitsThenLetters", "1 1 1 1 5x 555", { { 1, 1, 1, 1, 5 } }, 1, 0,
+            ColonyStop::UnreadableText, 9, "x" },
+        ReadCase { "Decimal", "1 1 1 1.5 0 555", {}, 0, 0, ColonyStop::UnreadableText, 7, ".5" },
         ReadCase { "DoubleSign", "--5 1 1 1 0", {}, 0, 0, ColonyStop::UnreadableText, 0, "--5" },
         ReadCase { "LoneMinus", "1 1 1 1 - 0", {}, 0, 0, ColonyStop::UnreadableText, 8, "-" },
-        ReadCase {
-            "SignAfterDigit", "1 1 1 1 3-4 555", {}, 0, 0, ColonyStop::UnreadableText, 8, "3-4" },
+        ReadCase { "SignAfterDigit", "1 1 1 1 3-4 555", { { 1, 1, 1, 1, 3 } }, 1, 0,
+            ColonyStop::CutOffRecord, 9 },
+        ReadCase { "MostDigits", std::string(COLONY_MAX_DIGITS - 1, '0') + "1 2 3 1 4 555",
+            { { 1, 2, 3, 1, 4 } }, 1, 0, ColonyStop::EndMark, COLONY_MAX_DIGITS + 9 },
+        ReadCase { "TooManyDigits", "1 2 3 1 4 " + std::string(COLONY_MAX_DIGITS, '0') + "1",
+            { { 1, 2, 3, 1, 4 } }, 1, 0, ColonyStop::UnreadableText, 10,
+            std::string(ColonyReadResult::UNREADABLE_KEPT, '0') },
         ReadCase { "NulByte", std::string("1 1 1 1 0 \0 555", 15), { { 1, 1, 1, 1, 0 } }, 1, 0,
             ColonyStop::UnreadableText, 10, std::string(1, '\0') },
         ReadCase { "LongItemKeptShort", "1 1 1 1 0 " + std::string(100, 'a'), { { 1, 1, 1, 1, 0 } },
@@ -195,14 +202,20 @@ TEST(ColonyReaderGrid, DoesNotClearTheGrid)
     EXPECT_EQ(Difference(*grid, *GridWith({ { 9, 9, 9, 1, 3 }, { 1, 2, 3, 1, 4 } })), "");
 }
 
-// The reader works on blocks of 64 KiB; items longer than a block must read the same.
-TEST(ColonyReaderGrid, ItemsLongerThanAReadBlock)
+// The reader works on blocks of 64 KiB; items across a block's end must read the same.
+TEST(ColonyReaderGrid, ItemsAcrossAReadBlock)
 {
     const std::unique_ptr<CellGrid> grid = AllocateGrid();
-    std::istringstream zeros(std::string(200000, '0') + "1 2 3 1 4 555");
+    const std::string sPadding(65536 - 20, ' ');
+    std::istringstream zeros(sPadding + std::string(40, '0') + "1 2 3 1 4 555");
     ColonyReadResult result = ReadColony(zeros, *grid);
     EXPECT_EQ(result.eStop, ColonyStop::EndMark);
     EXPECT_EQ(Difference(*grid, *GridWith({ { 1, 2, 3, 1, 4 } })), "");
+
+    std::istringstream split(sPadding + "1 2 3 1 4 " + std::string(17, '-') + "more");
+    result = ReadColony(split, *grid);
+    EXPECT_EQ(result.eStop, ColonyStop::UnreadableText);
+    EXPECT_EQ(result.sUnreadable, std::string(17, '-') + "more");
 
     const std::string sNines(200000, '9');
     std::istringstream nines("1 2 3 1 4 " + sNines + " 0 0 1 0 555");
@@ -211,6 +224,73 @@ TEST(ColonyReaderGrid, ItemsLongerThanAReadBlock)
     EXPECT_EQ(result.nStopOffset, 10);
     EXPECT_EQ(result.sUnreadable, sNines.substr(0, ColonyReadResult::UNREADABLE_KEPT));
     EXPECT_EQ(result.nStored, 1);
+}
+
+// A source that never ends, like /dev/zero or an endless pipe: one record, then sText forever.
+class CEndlessBuffer : public std::streambuf
+{
+public:
+    explicit CEndlessBuffer(char c)
+        : m_block(1 << 12, c)
+    { }
+
+protected:
+    int_type underflow() override
+    {
+        if (!m_bServedRecord) {
+            m_bServedRecord = true;
+            setg(m_record, m_record, m_record + sizeof m_record - 1);
+        } else {
+            setg(m_block.data(), m_block.data(), m_block.data() + m_block.size());
+        }
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    char m_record[11] = "1 2 3 1 4 ";
+    bool m_bServedRecord = false;
+    std::string m_block;
+};
+
+// Reading must stop soon, where the endless item can no longer be a number; without that a
+// read of /dev/zero never returns.
+TEST(ColonyReaderGrid, EndlessItemsStop)
+{
+    for (const char c : { '\0', '1', '0', 'a', '-' }) {
+        SCOPED_TRACE(int(c));
+        CEndlessBuffer buffer(c);
+        std::istream in(&buffer);
+        const std::unique_ptr<CellGrid> grid = AllocateGrid();
+        const ColonyReadResult result = ReadColony(in, *grid);
+        EXPECT_EQ(result.eStop, ColonyStop::UnreadableText);
+        EXPECT_EQ(result.nStopOffset, 10);
+        EXPECT_EQ(result.sUnreadable, std::string(ColonyReadResult::UNREADABLE_KEPT, c));
+        EXPECT_EQ(Difference(*grid, *GridWith({ { 1, 2, 3, 1, 4 } })), "");
+    }
+}
+
+// Cells read: each cell once, however often a record names it, and only if it holds a cell.
+TEST(ColonyReaderGrid, CountsDistinctCellsStored)
+{
+    const struct
+    {
+        const char *pText;
+        std::int64_t nStored, nCells;
+    } cases[] = {
+        { "1 1 1 1 0 1 1 1 1 0 1 1 1 1 0 1 1 1 1 0 555", 4, 1 },
+        { "1 1 1 1 0 2 2 2 1 0 1 1 1 1 9 555", 3, 2 },
+        { "1 1 1 1 0 1 1 1 0 0 555", 2, 0 }, // emptied by a later record
+        { "3 3 3 0 5 555", 1, 0 },
+        { "69 69 69 -1 0 0 0 0 2 0 70 0 0 1 0 x", 2, 2 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pText);
+        std::istringstream in(c.pText);
+        const std::unique_ptr<CellGrid> grid = AllocateGrid();
+        const ColonyReadResult result = ReadColony(in, *grid);
+        EXPECT_EQ(result.nStored, c.nStored);
+        EXPECT_EQ(result.nCells, c.nCells);
+    }
 }
 
 // A stream whose source fails after the first bytes, like a file on a failing disk.

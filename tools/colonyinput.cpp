@@ -34,7 +34,7 @@ std::string DescribeDamage(const ColonyReadResult &result)
     }
     return sWhat + "; " + Plural(result.nStored + result.nSkipped, "record") + " read ("
         + std::to_string(result.nStored) + " stored, " + std::to_string(result.nSkipped)
-        + " skipped); the cells read are kept";
+        + " skipped), " + Plural(result.nCells, "distinct cell") + " kept";
 }
 
 } // namespace

@@ -1,117 +1,147 @@
-// libFuzzer target for ReadColony; not part of the default build. Build and run with clang:
+// libFuzzer target for ReadColony (built by the "fuzz" preset; scripts/fuzz.sh runs it).
 //
-//   clang++-14 -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Iio -Isim \
-//       tools/fuzz_colonyreader.cpp io/colonyreader.cpp io/colonywriter.cpp sim/cellgrid.cpp \
-//       -o /tmp/fuzz_colonyreader
-//   /tmp/fuzz_colonyreader -max_total_time=300 tests/data
-//
-// Each input is read by ReadColony and by a slow token-by-token reader written from the rules
-// alone; the two must agree on every cell and on the stop. The loaded grid must also survive a
-// write and a read unchanged.
+// Each input is read by ReadColony and by a slow reference built on stream extraction of an
+// int32, token by token, as the format's reading is defined; the two must agree on every cell,
+// the counts, the kind of stop, its byte offset and the excerpt of an unreadable item. The loaded
+// grid must also survive a write and a read unchanged.
 
 #include "colonyfile.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <set>
 #include <sstream>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace {
 
-bool ReferenceNumber(const std::string &sToken, std::int32_t &nValue)
+struct Reference
 {
-    std::size_t i = (sToken[0] == '+' || sToken[0] == '-') ? 1 : 0;
-    if (i == sToken.size())
-        return false;
-    long long nMagnitude = 0;
-    for (; i < sToken.size(); ++i) {
-        if (sToken[i] < '0' || sToken[i] > '9')
-            return false;
-        nMagnitude = nMagnitude * 10 + (sToken[i] - '0');
-        if (nMagnitude > 2147483648LL)
-            return false;
-    }
-    const long long n = sToken[0] == '-' ? -nMagnitude : nMagnitude;
-    if (n > INT32_MAX)
-        return false;
-    nValue = static_cast<std::int32_t>(n);
-    return true;
+    std::int64_t nStored = 0;
+    std::int64_t nSkipped = 0;
+    std::int64_t nCells = 0;
+    ColonyStop eStop = ColonyStop::EndOfFile;
+    std::int64_t nStopOffset = 0;
+    std::string sUnreadable;
+    std::set<int> stored; // indices of the cells stored
+};
+
+bool IsSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-ColonyStop ReferenceRead(const std::string &sText, CellGrid &grid, std::int64_t &nStored,
-    std::int64_t &nSkipped, std::string &sUnreadable)
+Reference ReferenceRead(const std::string &sText, CellGrid &grid)
 {
-    std::vector<std::string> tokens;
-    std::string sToken;
-    for (const char c : sText) {
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f') {
-            if (!sToken.empty())
-                tokens.push_back(sToken);
-            sToken.clear();
-        } else {
-            sToken += c;
-        }
-    }
-    if (!sToken.empty())
-        tokens.push_back(sToken);
-
-    std::size_t i = 0;
+    Reference ref;
+    std::set<int> &stored = ref.stored;
+    std::istringstream in(sText);
+    const auto size = static_cast<std::int64_t>(sText.size());
+    const auto finish = [&](ColonyStop eStop, std::int64_t nOffset) {
+        ref.eStop = eStop;
+        ref.nStopOffset = nOffset;
+        for (const int nIndex : stored)
+            ref.nCells += grid.cells[nIndex].nState != CELL_EMPTY;
+        return ref;
+    };
     for (;;) {
         std::int32_t field[5];
-        for (int f = 0; f < 5; ++f, ++i) {
-            if (i == tokens.size())
-                return f == 0 ? ColonyStop::EndOfFile : ColonyStop::CutOffRecord;
-            if (!ReferenceNumber(tokens[i], field[f])) {
-                sUnreadable = tokens[i].substr(0, ColonyReadResult::UNREADABLE_KEPT);
-                return ColonyStop::UnreadableText;
+        std::int64_t nRecord = 0;
+        for (int f = 0; f < 5; ++f) {
+            in >> std::ws;
+            if (in.eof())
+                return f == 0 ? finish(ColonyStop::EndOfFile, size)
+                              : finish(ColonyStop::CutOffRecord, nRecord);
+            const std::int64_t nItem = in.tellg();
+            if (f == 0)
+                nRecord = nItem;
+            in >> field[f];
+            bool bRead = !in.fail();
+            if (bRead) {
+                const std::int64_t nEnd = in.eof() ? size : std::int64_t(in.tellg());
+                const bool bSign = sText[nItem] == '-' || sText[nItem] == '+';
+                bRead = nEnd - nItem - bSign <= COLONY_MAX_DIGITS;
+            }
+            if (!bRead) {
+                for (std::int64_t i = nItem; i < size && !IsSpace(sText[i])
+                     && ref.sUnreadable.size() < ColonyReadResult::UNREADABLE_KEPT;
+                     ++i)
+                    ref.sUnreadable += sText[i];
+                return finish(ColonyStop::UnreadableText, nItem);
             }
             if (f == 0 && field[0] == COLONY_END_MARK)
-                return ColonyStop::EndMark;
+                return finish(ColonyStop::EndMark, nItem);
         }
         if (InGrid(field[0], field[1], field[2])) {
-            CellAt(grid, field[0], field[1], field[2]) = Cell { field[3], field[4] };
-            ++nStored;
+            const int nIndex = CellIndex(field[0], field[1], field[2]);
+            grid.cells[nIndex] = Cell { field[3], field[4] };
+            stored.insert(nIndex);
+            ++ref.nStored;
         } else {
-            ++nSkipped;
+            ++ref.nSkipped;
         }
     }
+}
+
+[[noreturn]] void Fail(const char *pWhat)
+{
+    std::fprintf(stderr, "fuzz_colonyreader: %s\n", pWhat);
+    std::abort();
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const std::string sText(reinterpret_cast<const char *>(data), size);
+    // The grids stay empty between inputs: each input clears the cells it stored, and a cell
+    // stored anywhere else would show in the round trip below.
     static const std::unique_ptr<CellGrid> grid = AllocateGrid();
     static const std::unique_ptr<CellGrid> expected = AllocateGrid();
     static const std::unique_ptr<CellGrid> again = AllocateGrid();
-    ClearGrid(*grid);
-    ClearGrid(*expected);
-    ClearGrid(*again);
+    const std::string sText(reinterpret_cast<const char *>(data), size);
 
     std::istringstream in(sText);
     const ColonyReadResult result = ReadColony(in, *grid);
-    std::int64_t nStored = 0, nSkipped = 0;
-    std::string sUnreadable;
-    const ColonyStop eStop = ReferenceRead(sText, *expected, nStored, nSkipped, sUnreadable);
-    if (result.eStop != eStop || result.nStored != nStored || result.nSkipped != nSkipped
-        || result.sUnreadable != sUnreadable
-        || std::memcmp(grid.get(), expected.get(), sizeof(CellGrid)) != 0 || result.nStopOffset < 0
-        || result.nStopOffset > static_cast<std::int64_t>(size))
-        std::abort();
+    const Reference ref = ReferenceRead(sText, *expected);
+    if (result.eStop != ref.eStop)
+        Fail("the stop differs");
+    if (result.nStopOffset != ref.nStopOffset)
+        Fail("the stop offset differs");
+    if (result.nStored != ref.nStored || result.nSkipped != ref.nSkipped
+        || result.nCells != ref.nCells)
+        Fail("the counts differ");
+    if (result.sUnreadable != ref.sUnreadable)
+        Fail("the excerpt differs");
+    for (const int nIndex : ref.stored)
+        if (std::memcmp(&grid->cells[nIndex], &expected->cells[nIndex], sizeof(Cell)) != 0)
+            Fail("the grids differ");
 
-    // Cells stored with state 0 are not written; clear them before the round trip.
-    for (Cell &cell : grid->cells)
-        if (cell.nState == CELL_EMPTY)
-            cell.nAge = 0;
-    std::ostringstream out;
-    WriteColony(*grid, out);
-    std::istringstream back(out.str());
-    const ColonyReadResult reread = ReadColony(back, *again);
-    if (reread.eStop != ColonyStop::EndMark || reread.IsDamaged()
-        || std::memcmp(grid.get(), again.get(), sizeof(CellGrid)) != 0)
-        std::abort();
+    // Write and read back: the same occupied cells, and no other (an empty cell's age is not
+    // written, so it is cleared first). Writing walks the whole grid, so only one input in
+    // eight, chosen by its content, takes the round trip; a cell stored where it should not be
+    // stays in the grid until one does.
+    const bool bRoundTrip = std::hash<std::string_view>()(sText) % 8 == 0;
+    for (const int nIndex : ref.stored)
+        if (grid->cells[nIndex].nState == CELL_EMPTY)
+            grid->cells[nIndex].nAge = 0;
+    if (bRoundTrip) {
+        std::ostringstream out;
+        WriteColony(*grid, out);
+        std::istringstream back(out.str());
+        const ColonyReadResult reread = ReadColony(back, *again);
+        if (reread.eStop != ColonyStop::EndMark || reread.IsDamaged()
+            || reread.nStored != ref.nCells)
+            Fail("the round trip changed the number of cells");
+        for (const int nIndex : ref.stored)
+            if (std::memcmp(&grid->cells[nIndex], &again->cells[nIndex], sizeof(Cell)) != 0)
+                Fail("the round trip changed a cell");
+    }
+
+    for (const int nIndex : ref.stored)
+        grid->cells[nIndex] = expected->cells[nIndex] = again->cells[nIndex] = Cell { 0, 0 };
     return 0;
 }

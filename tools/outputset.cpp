@@ -6,9 +6,8 @@
 
 CStagedOutput &COutputSet::Add(const std::string &sPath, std::string sRole, bool bMayBeInput)
 {
-    std::unique_ptr<CStagedOutput> pOutput = sPath == "-"
-        ? CStagedOutput::StandardOutput(sPath)
-        : std::make_unique<CStagedOutput>(sPath);
+    std::unique_ptr<CStagedOutput> pOutput = sPath == "-" ? CStagedOutput::StandardOutput(sPath)
+                                                          : std::make_unique<CStagedOutput>(sPath);
     m_entries.push_back({ std::move(pOutput), std::move(sRole), bMayBeInput });
     return *m_entries.back().pOutput;
 }
@@ -59,13 +58,10 @@ int COutputSet::Check(const std::string &sInput)
     return EXIT_DONE;
 }
 
-int COutputSet::Open()
+int COutputSet::Open(CStagedOutput &output)
 {
     std::string sError;
-    for (const Entry &entry : m_entries)
-        if (!entry.pOutput->Open(sError))
-            return Failed(*entry.pOutput, sError);
-    return EXIT_DONE;
+    return output.Open(sError) ? EXIT_DONE : Failed(output, sError);
 }
 
 int COutputSet::Append(CStagedOutput &output, std::string_view sData)
@@ -95,7 +91,7 @@ int WriteOutput(const std::string &sCommand, const std::string &sPath, std::stri
     CStagedOutput &output = outputs.Add(sPath, "OUTPUT");
     int nStatus = outputs.Check({});
     if (nStatus == EXIT_DONE)
-        nStatus = outputs.Open();
+        nStatus = outputs.Open(output);
     if (nStatus == EXIT_DONE)
         nStatus = outputs.Append(output, sData);
     return nStatus == EXIT_DONE ? outputs.Commit() : nStatus;

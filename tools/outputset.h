@@ -31,9 +31,9 @@ public:
     // the input, that are one file (EXIT_USAGE). sInput is a path, "-" for standard input, or
     // empty for none. Reported; returns EXIT_DONE when all is well.
     int Check(const std::string &sInput);
-    // Creates the temporaries and opens the direct outputs. Reported; EXIT_DONE or
+    // Creates the output's temporary or opens the device or FIFO. Reported; EXIT_DONE or
     // EXIT_FILE_ERROR.
-    int Open();
+    int Open(CStagedOutput &output);
     // Appends to one output; a failure is reported and gives EXIT_FILE_ERROR.
     int Append(CStagedOutput &output, std::string_view sData);
     // Finishes every output, then renames the staged ones. Reported; EXIT_DONE or

@@ -62,8 +62,7 @@ int RandomCommand(const std::vector<std::string> &args)
         case NumberParse::Ok:
             break;
         case NumberParse::NotANumber:
-            return ReportUsageError(
-                COMMAND, "--seed: " + Quoted(*pSeed) + " is not an integer");
+            return ReportUsageError(COMMAND, "--seed: " + Quoted(*pSeed) + " is not an integer");
         case NumberParse::OutOfRange:
             return ReportUsageError(COMMAND,
                 "--seed: " + Quoted(*pSeed) + " is out of range (0 to 18446744073709551615)");

@@ -263,11 +263,11 @@ int RunCommand(const std::vector<std::string> &args)
     }
     if (const int nStatus = LoadColony(settings.sInput, *pGrid); nStatus != EXIT_DONE)
         return nStatus;
-    if (const int nStatus = outputs.Open(); nStatus != EXIT_DONE)
-        return nStatus;
 
     // The census goes out row by row as the run goes, so a long run needs no more memory.
     if (pCensus) {
+        if (const int nStatus = outputs.Open(*pCensus); nStatus != EXIT_DONE)
+            return nStatus;
         if (const int nStatus = outputs.Append(*pCensus, CENSUS_HEADER); nStatus != EXIT_DONE)
             return nStatus;
     }
@@ -287,8 +287,11 @@ int RunCommand(const std::vector<std::string> &args)
         nStatus != EXIT_DONE)
         return nStatus;
 
+    // Opened only now, so that a run stopped before its end leaves no file behind.
     std::ostringstream text;
     WriteColony(*pGrid, text);
+    if (const int nStatus = outputs.Open(colony); nStatus != EXIT_DONE)
+        return nStatus;
     if (const int nStatus = outputs.Append(colony, std::move(text).str()); nStatus != EXIT_DONE)
         return nStatus;
     return outputs.Commit();

@@ -436,7 +436,7 @@ int SweepCommand(const std::vector<std::string> &args)
         if (const int nStatus = LoadColony(settings.sColony, *pColony); nStatus != EXIT_DONE)
             return nStatus;
     }
-    if (const int nStatus = outputs.Open(); nStatus != EXIT_DONE)
+    if (const int nStatus = outputs.Open(csv); nStatus != EXIT_DONE)
         return nStatus;
     if (const int nStatus = outputs.Append(csv, SweepCsvHeader()); nStatus != EXIT_DONE)
         return nStatus;

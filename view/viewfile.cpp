@@ -2,12 +2,12 @@
 
 #include "colonyfile.h"
 #include "mainframe.h"
+#include "regularfileinput.h"
+#include "stagedoutput.h"
 
 #include <QFile>
 #include <QMessageBox>
-#include <QSaveFile>
 
-#include <fstream>
 #include <sstream>
 
 namespace {
@@ -43,46 +43,44 @@ void CTrellumView::OnFileOpen()
         OpenColony(path);
 }
 
-// The colony goes to a temporary file that replaces the target only once it is complete, so a
-// full disk or a vanished folder leaves an existing file as it was, and the user hears of it.
+// A file is written to a temporary beside it that replaces it only once complete, so a full disk,
+// a vanished folder or a signal leaves an existing file as it was, and the user hears of it. A
+// device or FIFO is written directly (a FIFO only when some program reads it: the window must
+// not wait), a link is followed, and a folder or other special file is refused.
 bool CTrellumView::SaveColony(const QString &path)
 {
-    QSaveFile file(path);
-    bool bSaved = false;
-    if (file.open(QIODevice::WriteOnly)) {
+    CStagedOutput file(
+        QFile::encodeName(path).toStdString(), CStagedOutput::FifoOpen::FailWithoutReader);
+    std::string sError;
+    bool bSaved = file.Open(sError);
+    if (bSaved) {
         std::ostringstream out;
         WriteColony(*m_pGrid, out);
-        const std::string text = std::move(out).str();
-        const qint64 nSize = static_cast<qint64>(text.size());
-        bSaved = file.write(text.data(), nSize) == nSize && file.commit();
-        if (!bSaved)
-            file.cancelWriting();
+        bSaved = file.Append(std::move(out).str(), sError) && file.Finish(sError)
+            && file.Commit(sError);
     }
     if (!bSaved)
         ShowFileMessage(&m_frame, QMessageBox::Information, TEXT_CANNOT_OPEN);
     return bSaved;
 }
 
-// A file that cannot be opened leaves the world as it was; the census runs either way. A damaged
-// file keeps what was read before the damage, and the user is told how much that was.
+// Only a regular file is read, and opening it never waits: a FIFO or a device would freeze the
+// window. One that cannot be opened leaves the world as it was; the census runs either way. A
+// damaged file keeps what was read before the damage, and the user is told how many cells that
+// was.
 void CTrellumView::OpenColony(const QString &path)
 {
-    bool bOpened = false;
+    CRegularFileInput in(QFile::encodeName(path).toStdString());
     bool bDamaged = false;
     qint64 nCellsRead = 0;
-    {
-        QFile check(path);
-        bOpened = check.open(QIODevice::ReadOnly);
-    }
-    if (!bOpened) {
+    if (!in.IsOpen()) {
         ShowFileMessage(&m_frame, QMessageBox::NoIcon, TEXT_CANNOT_OPEN);
     } else {
         BeginLoad();
-        std::ifstream in(QFile::encodeName(path).constData(), std::ios::in | std::ios::binary);
         const ColonyReadResult result = ReadColony(in, *m_pGrid);
         FinishLoad();
-        bDamaged = result.IsDamaged();
-        nCellsRead = result.nStored;
+        bDamaged = result.IsDamaged() || in.ReadFailed();
+        nCellsRead = result.nCells;
         Invalidate();
     }
     UpdateCensus();

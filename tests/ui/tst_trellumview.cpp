@@ -1046,6 +1046,13 @@ void tst_TrellumView::damagedFileIsReportedAfterLoading_data()
         << QStringLiteral("Файл повреждён. Прочитано клеток: 2.");
     QTest::newRow("unreadable text") << QByteArray("1 1 1 1 0 2 2 2 1 x 555") << 1
                                      << QStringLiteral("Файл повреждён. Прочитано клеток: 1.");
+    // Cells, not records: one cell named four times is one cell read.
+    QTest::newRow("one record four times")
+        << QByteArray("1 1 1 1 0 1 1 1 1 0 1 1 1 1 0 1 1 1 1 0 x") << 1
+        << QStringLiteral("Файл повреждён. Прочитано клеток: 1.");
+    // A number with text stuck to it is read as far as it goes: the record is kept.
+    QTest::newRow("text stuck to a number") << QByteArray(
+        "1 1 1 1 5x 555") << 1 << QStringLiteral("Файл повреждён. Прочитано клеток: 1.");
 }
 
 void tst_TrellumView::damagedFileIsReportedAfterLoading()
