@@ -5,7 +5,7 @@
 
 #include <random>
 
-// The census after every generation walks the whole grid; the figures show what it adds to a step.
+// The separate census, which a loaded or edited colony still needs; a generation counts its own.
 
 namespace {
 
