@@ -20,7 +20,7 @@ mkdir -p build/fuzz/findings
 declare -A short_runs=([colonyreader]=10000 [step]=4000)
 
 for name in colonyreader step; do
-    fuzzer=build/fuzz/tools/fuzz_$name
+    fuzzer=build/fuzz/tests/fuzz/fuzz_$name
     seeds=tests/fuzz/$name
     common=(-artifact_prefix=build/fuzz/findings/"$name"- -print_final_stats=1)
     if [ $# -eq 0 ]; then
