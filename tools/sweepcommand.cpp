@@ -4,6 +4,7 @@
 #include "commandline.h"
 #include "outputset.h"
 #include "planename.h"
+#include "rangeoptions.h"
 #include "rulenotation.h"
 #include "rulespace.h"
 #include "sweepoutcome.h"
@@ -129,37 +130,6 @@ int ReadRulesFile(const std::string &sPath, int nPlane, std::vector<SweepRule> &
     return EXIT_DONE;
 }
 
-// "A..B" (inclusive, A <= B) or a single seed.
-int ParseSeeds(const std::string &sText, SweepStarts &starts)
-{
-    const std::size_t nDots = sText.find("..");
-    const std::string sFirst = sText.substr(0, nDots);
-    const std::string sLast = nDots == std::string::npos ? sText : sText.substr(nDots + 2);
-    if (ParseUInt64(sFirst, starts.nFirstSeed) != NumberParse::Ok
-        || ParseUInt64(sLast, starts.nLastSeed) != NumberParse::Ok)
-        return ReportUsageError(COMMAND,
-            "--seeds: " + Quoted(sText)
-                + " is not a seed or a range A..B of seeds from 0 to 18446744073709551615");
-    if (starts.nFirstSeed > starts.nLastSeed)
-        return ReportUsageError(
-            COMMAND, "--seeds: " + Quoted(sText) + " is an empty range (A above B)");
-    return EXIT_DONE;
-}
-
-// "I/N" with 0 <= I < N.
-int ParseShard(const std::string &sText, std::uint64_t &nShard, std::uint64_t &nShards)
-{
-    const std::size_t nSlash = sText.find('/');
-    if (nSlash == std::string::npos
-        || ParseUInt64(sText.substr(0, nSlash), nShard) != NumberParse::Ok
-        || ParseUInt64(sText.substr(nSlash + 1), nShards) != NumberParse::Ok)
-        return ReportUsageError(COMMAND, "--shard: " + Quoted(sText) + " is not of the form I/N");
-    if (nShards == 0 || nShard >= nShards)
-        return ReportUsageError(
-            COMMAND, "--shard: " + Quoted(sText) + " needs N of 1 or more and I from 0 to N-1");
-    return EXIT_DONE;
-}
-
 // Returns EXIT_DONE or the status of the error already reported.
 int ParseSweepSettings(const CommandLine &line, SweepSettings &settings)
 {
@@ -194,7 +164,9 @@ int ParseSweepSettings(const CommandLine &line, SweepSettings &settings)
         if (const int nStatus = ParseDensity(COMMAND, *pDensity, settings.starts.dDensity);
             nStatus != EXIT_DONE)
             return nStatus;
-        if (const int nStatus = ParseSeeds(*pSeeds, settings.starts); nStatus != EXIT_DONE)
+        if (const int nStatus = ParseSeedRange(
+                COMMAND, "--seeds", *pSeeds, settings.starts.nFirstSeed, settings.starts.nLastSeed);
+            nStatus != EXIT_DONE)
             return nStatus;
     }
 
@@ -219,7 +191,7 @@ int ParseSweepSettings(const CommandLine &line, SweepSettings &settings)
         settings.nJobs = nJobs;
     }
     if (const std::string *pShard = line.Find("--shard"))
-        if (const int nStatus = ParseShard(*pShard, settings.nShard, settings.nShards);
+        if (const int nStatus = ParseShard(COMMAND, *pShard, settings.nShard, settings.nShards);
             nStatus != EXIT_DONE)
             return nStatus;
 

@@ -1,0 +1,35 @@
+#include "rangeoptions.h"
+
+#include "commandline.h"
+
+int ParseSeedRange(std::string_view sCommand, std::string_view sOption, const std::string &sText,
+    std::uint64_t &nFirst, std::uint64_t &nLast)
+{
+    const std::string sName(sOption);
+    const std::size_t nDots = sText.find("..");
+    const std::string sFirst = sText.substr(0, nDots);
+    const std::string sLast = nDots == std::string::npos ? sText : sText.substr(nDots + 2);
+    if (ParseUInt64(sFirst, nFirst) != NumberParse::Ok
+        || ParseUInt64(sLast, nLast) != NumberParse::Ok)
+        return ReportUsageError(sCommand,
+            sName + ": " + Quoted(sText)
+                + " is not a seed or a range A..B of seeds from 0 to 18446744073709551615");
+    if (nFirst > nLast)
+        return ReportUsageError(
+            sCommand, sName + ": " + Quoted(sText) + " is an empty range (A above B)");
+    return EXIT_DONE;
+}
+
+int ParseShard(std::string_view sCommand, const std::string &sText, std::uint64_t &nShard,
+    std::uint64_t &nShards)
+{
+    const std::size_t nSlash = sText.find('/');
+    if (nSlash == std::string::npos
+        || ParseUInt64(sText.substr(0, nSlash), nShard) != NumberParse::Ok
+        || ParseUInt64(sText.substr(nSlash + 1), nShards) != NumberParse::Ok)
+        return ReportUsageError(sCommand, "--shard: " + Quoted(sText) + " is not of the form I/N");
+    if (nShards == 0 || nShard >= nShards)
+        return ReportUsageError(
+            sCommand, "--shard: " + Quoted(sText) + " needs N of 1 or more and I from 0 to N-1");
+    return EXIT_DONE;
+}
