@@ -49,6 +49,8 @@ public:
     std::uint64_t SweepJobCount() const { return m_nSweepJobs; } // of every shard together
     std::uint64_t ShardJobCount() const; // of this shard
     SweepJob ShardJob(std::uint64_t nIndex) const; // nIndex below ShardJobCount()
+    std::uint64_t Shard() const { return m_nShard; }
+    std::uint64_t Shards() const { return m_nShards; }
 
 private:
     std::vector<SweepRule> m_rules;

@@ -1,4 +1,5 @@
 #include "commandline.h"
+#include "mergecommand.h"
 #include "randomcommand.h"
 #include "runcommand.h"
 #include "sweepcommand.h"
@@ -21,6 +22,7 @@ void PrintHelp(std::FILE *out)
                "  run      load a colony file, run generations, write the resulting colony\n"
                "  random   write a colony of randomly placed live cells\n"
                "  sweep    run many rules on many start colonies, one CSV row each\n"
+               "  merge    merge the parts of a sharded sweep into the file of the whole\n"
                "  help     show this text, or 'help COMMAND' the text of a command\n"
                "\n"
                "'zorvex3d-cli COMMAND --help' shows the options of a command.\n"
@@ -45,6 +47,8 @@ int ShowHelpOf(const std::vector<std::string> &args)
         PrintRandomHelp();
     else if (args[0] == "sweep")
         PrintSweepHelp();
+    else if (args[0] == "merge")
+        PrintMergeHelp();
     else
         return ReportUsageError("", "unknown command " + Quoted(args[0]));
     return EXIT_DONE;
@@ -75,6 +79,8 @@ int main(int argc, char **argv)
         return RandomCommand(args);
     if (sCommand == "sweep")
         return SweepCommand(args);
+    if (sCommand == "merge")
+        return MergeCommand(args);
     if (!sCommand.empty() && sCommand[0] == '-')
         return ReportUsageError(
             "", "unknown option " + Quoted(sCommand) + " (a command comes first)");

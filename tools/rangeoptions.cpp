@@ -2,6 +2,8 @@
 
 #include "commandline.h"
 
+#include <cstdlib>
+
 int ParseSeedRange(std::string_view sCommand, std::string_view sOption, const std::string &sText,
     std::uint64_t &nFirst, std::uint64_t &nLast)
 {
@@ -20,16 +22,49 @@ int ParseSeedRange(std::string_view sCommand, std::string_view sOption, const st
     return EXIT_DONE;
 }
 
+namespace {
+
+// The index of "auto/N" from the environment: exactly one of the variables set, 0 <= I < N.
+int ShardFromEnvironment(std::string_view sCommand, const std::string &sText, std::uint64_t nShards,
+    std::uint64_t &nShard)
+{
+    std::string sSeen;
+    const char *pValue = nullptr;
+    int nSet = 0;
+    for (const char *pVariable : SHARD_INDEX_VARIABLES)
+        if (const char *p = std::getenv(pVariable)) {
+            sSeen += (nSet++ ? ", " : "") + std::string(pVariable) + "=" + Quoted(p);
+            pValue = p;
+        }
+    const std::string sWhere = "--shard: " + Quoted(sText);
+    if (nSet != 1) {
+        std::string sNames;
+        for (const char *pVariable : SHARD_INDEX_VARIABLES)
+            sNames += (sNames.empty() ? "" : ", ") + std::string(pVariable);
+        return ReportUsageError(sCommand,
+            sWhere + " takes the index from exactly one of " + sNames + "; "
+                + (nSet ? "set are " + sSeen : std::string("none is set")));
+    }
+    if (ParseUInt64(pValue, nShard) != NumberParse::Ok || nShard >= nShards)
+        return ReportUsageError(sCommand,
+            sWhere + ": " + sSeen + " is not an index from 0 to " + std::to_string(nShards - 1));
+    return EXIT_DONE;
+}
+
+} // namespace
+
 int ParseShard(std::string_view sCommand, const std::string &sText, std::uint64_t &nShard,
     std::uint64_t &nShards)
 {
     const std::size_t nSlash = sText.find('/');
+    const bool bAuto = nSlash != std::string::npos && sText.compare(0, nSlash, "auto") == 0;
     if (nSlash == std::string::npos
-        || ParseUInt64(sText.substr(0, nSlash), nShard) != NumberParse::Ok
+        || (!bAuto && ParseUInt64(sText.substr(0, nSlash), nShard) != NumberParse::Ok)
         || ParseUInt64(sText.substr(nSlash + 1), nShards) != NumberParse::Ok)
-        return ReportUsageError(sCommand, "--shard: " + Quoted(sText) + " is not of the form I/N");
-    if (nShards == 0 || nShard >= nShards)
+        return ReportUsageError(
+            sCommand, "--shard: " + Quoted(sText) + " is not of the form I/N or auto/N");
+    if (nShards == 0 || (!bAuto && nShard >= nShards))
         return ReportUsageError(
             sCommand, "--shard: " + Quoted(sText) + " needs N of 1 or more and I from 0 to N-1");
-    return EXIT_DONE;
+    return bAuto ? ShardFromEnvironment(sCommand, sText, nShards, nShard) : EXIT_DONE;
 }

@@ -8,6 +8,7 @@
 #include "rulenotation.h"
 #include "rulespace.h"
 #include "sweepoutcome.h"
+#include "sweepparts.h"
 #include "sweeprun.h"
 
 #include <array>
@@ -33,6 +34,7 @@ struct SweepSettings
     int nJobs = 1;
     std::uint64_t nShard = 0;
     std::uint64_t nShards = 1;
+    bool bSharded = false; // --shard given: the output is a part, with its record
     std::string sOutput;
 };
 
@@ -190,10 +192,12 @@ int ParseSweepSettings(const CommandLine &line, SweepSettings &settings)
                     + std::to_string(MAX_THREADS) + ")");
         settings.nJobs = nJobs;
     }
-    if (const std::string *pShard = line.Find("--shard"))
+    if (const std::string *pShard = line.Find("--shard")) {
         if (const int nStatus = ParseShard(COMMAND, *pShard, settings.nShard, settings.nShards);
             nStatus != EXIT_DONE)
             return nStatus;
+        settings.bSharded = true;
+    }
 
     if (line.operands.size() != 1)
         return ReportUsageError(
@@ -331,7 +335,15 @@ Options:
   --steps N          step limit of every job, 0 to 2147483647 (1000)
   --jobs N           threads, 1 to 1024 (the processors this process may use)
   --shard I/N        only the jobs whose number modulo N is I, 0 <= I < N, so
-                     that N machines share a sweep; each writes its own OUTPUT
+                     that N machines share a sweep; each writes its own OUTPUT,
+                     a part that 'zorvex3d-cli merge' joins (see below)
+  --shard auto/N     the same, with I from the batch system's array: from
+                     SLURM_ARRAY_TASK_ID (Slurm), JOB_COMPLETION_INDEX
+                     (a Kubernetes Indexed Job) or AWS_BATCH_JOB_ARRAY_INDEX
+                     (AWS Batch), exactly one of which must be set; N is always
+                     given (a task submitted again alone sees a count of 1).
+                     HTCondor and GNU parallel pass I themselves:
+                     --shard $(Process)/N, --shard {}/N over 'seq 0 N-1'
   -h, --help         show this text
 
 OUTPUT has the header (one line)
@@ -346,6 +358,13 @@ empty with --colony. 'fate' is extinct, still (period 1, in place), oscillating
 running (still going at step N). 'step' is the step of extinction or settling,
 or N. Period and displacement are empty unless the colony settled; population,
 youngest and oldest are the census of the last generation.
+
+With --shard, OUTPUT is a part: after the last row comes a part record,
+  # part: run=FINGERPRINT shard=I/N rows=K of=T
+which names the sweep (a fingerprint of its rules, start colonies, steps and
+the program's version), the shard, its K rows and the T jobs of the whole
+sweep. CSV tools skip it as a comment: 'grep -v "^#"', or in pandas
+read_csv(path, comment="#"). Without --shard there is no record.
 
 Each row is written as soon as every earlier one is. A file OUTPUT is written
 beside the target and put in its place when the sweep ends, so its folder must
@@ -362,10 +381,12 @@ and their merge into the very file the single run wrote:
     zorvex3d-cli sweep --rules '4555 5766' --density 0.2 --seeds 1..4 \
       --shard $i/3 part$i.csv
   done
-  (head -n 1 part0.csv; tail -q -n +2 part*.csv | sort -t, -k1,1n) >merged.csv
+  zorvex3d-cli merge merged.csv part*.csv
 
 Exit status: 0 done, 1 a file could not be read or written, 2 bad usage (a
-rule refused, with its line in a rules file; a bad range, shard or option).
+rule refused, with its line in a rules file; a bad range, shard or option;
+--shard auto/N without exactly one index variable set, or with one out of
+range).
 )",
         stdout);
 }
@@ -444,6 +465,11 @@ int SweepCommand(const std::vector<std::string> &args)
             + ": " + sWriteError);
         return EXIT_FILE_ERROR;
     }
+    if (settings.bSharded)
+        if (const int nStatus = outputs.Append(csv,
+                SweepPartRecord(SweepRunFingerprint(plan, pColony.get(), settings.nSteps), plan));
+            nStatus != EXIT_DONE)
+            return nStatus;
     std::fprintf(stderr, "%s\n", FateCounts(counts).c_str());
     return outputs.Commit();
 }
