@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets everything up, builds and runs every test: the whole suite under one Xvfb, then again
+# Sets everything up, builds and runs every test: the whole suite under one Xvfb, the batch job
+# files on a one-node Slurm, then again
 # built with AddressSanitizer and UndefinedBehaviorSanitizer, then the Debian package, then the
 # fuzz targets on their seeds and a short run of new inputs.
 # ZORVEX_SKIP_SETUP=1 skips installing packages (see scripts/setup.sh).
@@ -12,6 +13,8 @@ cmake --preset dev
 cmake --build --preset dev -j"$jobs"
 # One display for the whole run: per-test servers race for display numbers.
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset dev -j"$jobs"
+# The Slurm job files of docs/batch/ on a cluster of one node in a temporary folder.
+tests/slurm/batch-array.sh build/dev/tools/zorvex3d-cli
 
 cmake --preset asan
 cmake --build --preset asan -j"$jobs"
