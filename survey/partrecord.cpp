@@ -48,7 +48,7 @@ std::string FormatPartRecord(const PartRecord &record)
 
 bool ParsePartRecord(std::string_view sLine, PartRecord &record)
 {
-    if (sLine.substr(0, PART_RECORD_START.size()) != PART_RECORD_START)
+    if (sLine.substr(0, PART_RECORD_START.size()) != PART_RECORD_START || sLine.back() == ' ')
         return false;
     sLine.remove_prefix(PART_RECORD_START.size());
     std::string_view sRun, sShard, sCount, sTotal;

@@ -32,7 +32,8 @@ TEST_F(CliSweep, HelpShowsAWorkedSweepAndTheMergeOfShards)
         EXPECT_EQ(run.sErr, "");
         for (const std::string sShows : { "Usage: zorvex3d-cli sweep", "--all-rules",
                  "job,rule,birth,death_low,death_high,plane,seed,fate", "--shard $i/3 part$i.csv",
-                 "(head -n 1 part0.csv; tail -q -n +2 part*.csv | sort -t, -k1,1n)" })
+                 "zorvex3d-cli merge merged.csv part*.csv", "--shard auto/N",
+                 "SLURM_ARRAY_TASK_ID" })
             EXPECT_NE(run.sOut.find(sShows), std::string::npos) << pArgs << ": " << sShows;
     }
 }
@@ -252,16 +253,21 @@ TEST_F(CliSweep, OneThreadSeveralAndMergedShardsWriteTheSameBytes)
     EXPECT_EQ(many.nExit, 0) << many.sErr;
     EXPECT_TRUE(many.sOut == sOne) << many.sOut;
 
-    // Four shards for nine jobs (shard 3 has two), merged by the line the README gives.
+    // Four shards for nine jobs (shard 3 has two), merged in any order.
     for (int i = 0; i < 4; ++i)
         ASSERT_EQ(Run("sweep " + SMALL + " --jobs 2 --shard " + std::to_string(i) + "/4 part"
                       + std::to_string(i) + ".csv")
                       .nExit,
             0);
     EXPECT_EQ(Get("part3.csv").substr(0, HEADER.size()), HEADER) << "every shard has the header";
-    EXPECT_EQ(
-        Shell("(head -n 1 part0.csv; tail -q -n +2 part*.csv | sort -t, -k1,1n) >merged.csv"), 0);
+    const CliRun merge = Run("merge merged.csv part2.csv part0.csv part3.csv part1.csv");
+    EXPECT_EQ(merge.nExit, 0) << merge.sErr;
     EXPECT_TRUE(Get("merged.csv") == sOne) << Get("merged.csv");
+    // Plain tools see the rows once the comment lines are dropped.
+    EXPECT_EQ(Shell("(head -n 1 part0.csv; grep -hv '^#' part*.csv | grep -v '^job,' | "
+                    "sort -t, -k1,1n) >plain.csv"),
+        0);
+    EXPECT_TRUE(Get("plain.csv") == sOne) << Get("plain.csv");
 }
 
 TEST_F(CliSweep, RulesFileRowsKeepTheRuleTextsAsGiven)
