@@ -79,6 +79,12 @@ for size in 16 24 32 48 64 128 256; do
     done
 done
 
+# The batch job files, with the documentation.
+for job in slurm-shards.sbatch slurm-merge.sbatch slurm-submit.sh kubernetes-indexed-job.yaml \
+    kubernetes-merge-job.yaml htcondor-search.sub gnu-parallel.sh; do
+    [ -f "$share/doc/zorvex3d/batch/$job" ] || fail "no batch job file $job"
+done
+
 # Manuals: found by man, free of formatting warnings, and the runner's covers every command.
 for page in zorvex3d zorvex3d-cli; do
     [ "$(MANPATH=$share/man man -w "$page")" = "$share/man/man1/$page.1.gz" ] || fail "man finds no $page(1)"

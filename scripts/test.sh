@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Sets everything up, builds and runs every test: the whole suite under one Xvfb, the batch job
-# files on a one-node Slurm, then again
-# built with AddressSanitizer and UndefinedBehaviorSanitizer, then the Debian package, then the
-# fuzz targets on their seeds and a short run of new inputs.
+# Sets everything up, builds and runs every test: the whole suite under one Xvfb and the batch job
+# files on a one-node Slurm, then the suite again built with AddressSanitizer and
+# UndefinedBehaviorSanitizer, then the Debian package, then the fuzz targets on their seeds and a
+# short run of new inputs.
 # ZORVEX_SKIP_SETUP=1 skips installing packages (see scripts/setup.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -127,7 +127,8 @@ PartCheck CheckSweepPart(const std::string &sName, std::string_view sText)
     return check;
 }
 
-std::string MergeSweepParts(const std::vector<std::string_view> &parts)
+bool MergeSweepParts(const std::vector<std::string_view> &parts,
+    const std::function<bool(std::string_view sLine)> &write)
 {
     std::vector<std::vector<std::string_view>> rows;
     std::uint64_t nTotal = 0;
@@ -135,12 +136,15 @@ std::string MergeSweepParts(const std::vector<std::string_view> &parts)
         rows.push_back(PartRows(sPart));
         nTotal += rows.back().size();
     }
-    std::string sMerged = SweepCsvHeader();
+    if (!write(SweepCsvHeader()))
+        return false;
     const std::uint64_t nShards = parts.size();
     for (std::uint64_t nJob = 0; nJob < nTotal; ++nJob) {
-        sMerged += rows[static_cast<std::size_t>(nJob % nShards)]
-                       [static_cast<std::size_t>(nJob / nShards)];
-        sMerged += '\n';
+        // The row with its line break, which follows it in the part.
+        const std::string_view sRow = rows[static_cast<std::size_t>(nJob % nShards)]
+                                          [static_cast<std::size_t>(nJob / nShards)];
+        if (!write(std::string_view(sRow.data(), sRow.size() + 1)))
+            return false;
     }
-    return sMerged;
+    return true;
 }

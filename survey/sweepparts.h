@@ -5,6 +5,7 @@
 #include "sweepplan.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,5 +25,7 @@ std::string SweepPartRecord(const std::string &sRun, const CSweepPlan &plan);
 // Looks at a file given as a sweep part: whether it is one, and whether it is whole.
 PartCheck CheckSweepPart(const std::string &sName, std::string_view sText);
 
-// The unsharded sweep's file from sound parts, parts[I] being shard I.
-std::string MergeSweepParts(const std::vector<std::string_view> &parts);
+// The unsharded sweep's file from sound parts, parts[I] being shard I, given to write line by line
+// (each with its line break). False as soon as write returns false.
+bool MergeSweepParts(const std::vector<std::string_view> &parts,
+    const std::function<bool(std::string_view sLine)> &write);

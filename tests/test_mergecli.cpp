@@ -177,6 +177,9 @@ TEST_F(CliMerge, MergesShardsInAnyOrderIntoTheWholeSweep)
     const CliRun piped = Run("merge - part*.csv");
     EXPECT_EQ(piped.nExit, 0) << piped.sErr;
     EXPECT_TRUE(piped.sOut == Get("one.csv")) << piped.sOut;
+    const CliRun full = Run("merge - part*.csv >/dev/full");
+    EXPECT_EQ(full.nExit, 1);
+    EXPECT_NE(full.sErr.find("cannot write to standard output"), std::string::npos) << full.sErr;
 
     // More shards than jobs: the empty parts merge too.
     ASSERT_EQ(Run("sweep --rules 4555 --density 0.1 --seeds 1..2 --steps 3 two.csv").nExit, 0);

@@ -131,11 +131,17 @@ int MergeCommand(const std::vector<std::string> &args)
     for (const std::size_t i : verdict.byShard)
         byShard.push_back(texts[i]);
     const PartRecord &run = checks[verdict.byShard.front()].record;
-    const std::string sMerged
-        = run.sUnit == "soups" ? MergeCensusParts(byShard) : MergeSweepParts(byShard);
     if (const int nStatus = outputs.Open(output); nStatus != EXIT_DONE)
         return nStatus;
-    if (const int nStatus = outputs.Append(output, sMerged); nStatus != EXIT_DONE)
+    int nStatus = EXIT_DONE;
+    if (run.sUnit == "soups")
+        nStatus = outputs.Append(output, MergeCensusParts(byShard));
+    else
+        MergeSweepParts(byShard, [&](std::string_view sLine) {
+            nStatus = outputs.Append(output, sLine);
+            return nStatus == EXIT_DONE;
+        });
+    if (nStatus != EXIT_DONE)
         return nStatus;
     if (const int nStatus = outputs.Commit(); nStatus != EXIT_DONE)
         return nStatus;

@@ -25,4 +25,5 @@ cli=${ZORVEX_CLI:-zorvex3d-cli}
 read -r -a job <<<"${ZORVEX_JOB:-search --rule B5/S4-5 --soups 1..100000000 --steps 2000}"
 mkdir -p "$parts"
 # A part is written whole or not at all: a task that fails or is cancelled leaves no part behind.
-exec "$cli" "${job[@]}" --shard "auto/$shards" "$parts/part-$SLURM_ARRAY_TASK_ID.csv"
+exec "$cli" "${job[@]}" --jobs "${SLURM_CPUS_PER_TASK:-1}" --shard "auto/$shards" \
+    "$parts/part-$SLURM_ARRAY_TASK_ID.csv"
