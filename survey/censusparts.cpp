@@ -171,13 +171,8 @@ PartCheck CheckCensusPart(const std::string &sName, std::string_view sText)
         check.sFault = "it does not start as a census of a search";
         return check;
     }
-    if (lines.empty() || sText.back() != '\n' || !ParsePartRecord(lines.back(), check.record)
-        || check.record.sUnit != "soups") {
-        check.sFault = "its last line is no part record of a search (an unsharded search, a "
-                       "merge, or a part cut short)";
+    if (!TakePartRecord(sText, "search", "soups", check))
         return check;
-    }
-    check.bPart = true;
     const PartRecord &r = check.record;
     lines.pop_back();
     Census census;

@@ -88,6 +88,19 @@ std::uint64_t ShardItemCount(std::uint64_t nTotal, std::uint64_t nShard, std::ui
     return nShard < nTotal ? (nTotal - nShard - 1) / nShards + 1 : 0;
 }
 
+bool TakePartRecord(
+    std::string_view sText, std::string_view sKind, std::string_view sUnit, PartCheck &check)
+{
+    const std::size_t nStart = sText.size() < 2 ? 0 : sText.rfind('\n', sText.size() - 2) + 1;
+    check.bPart = !sText.empty() && sText.back() == '\n'
+        && ParsePartRecord(sText.substr(nStart, sText.size() - nStart - 1), check.record)
+        && check.record.sUnit == sUnit;
+    if (!check.bPart)
+        check.sFault = "its last line is no part record of a " + std::string(sKind)
+            + " (an unsharded " + std::string(sKind) + ", a merge, or a part cut short)";
+    return check.bPart;
+}
+
 std::string PartSetVerdict::RerunAdvice() const
 {
     if (rerun.empty())

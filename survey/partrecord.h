@@ -47,6 +47,12 @@ struct PartCheck
     std::string sFault;
 };
 
+// Reads the record on the last line of sText, that of a part of a sKind ("sweep", "search")
+// counting sUnit ("rows", "soups"), into check, setting bPart. False, with sFault saying so,
+// when the text ends without one.
+bool TakePartRecord(
+    std::string_view sText, std::string_view sKind, std::string_view sUnit, PartCheck &check);
+
 // The verdict on a set of parts: whether they are shards 0..N-1 of one run, each once and sound.
 struct PartSetVerdict
 {

@@ -8,11 +8,10 @@
 
 namespace {
 
-// The lines of sText, each without its line break; bEnded tells whether the last one had one.
-std::vector<std::string_view> SplitLines(std::string_view sText, bool &bEnded)
+// The lines of sText, each without its line break.
+std::vector<std::string_view> SplitLines(std::string_view sText)
 {
     std::vector<std::string_view> lines;
-    bEnded = sText.empty() || sText.back() == '\n';
     while (!sText.empty()) {
         const std::size_t nBreak = sText.find('\n');
         lines.push_back(sText.substr(0, nBreak));
@@ -32,8 +31,7 @@ bool RowJob(std::string_view sRow, std::uint64_t &nJob)
 // The rows of a part: the lines between the header and the record.
 std::vector<std::string_view> PartRows(std::string_view sText)
 {
-    bool bEnded = false;
-    std::vector<std::string_view> lines = SplitLines(sText, bEnded);
+    std::vector<std::string_view> lines = SplitLines(sText);
     // Past the header, before the record (both checked before a part gets here).
     return { lines.begin() + 1, lines.end() - 1 };
 }
@@ -87,20 +85,14 @@ PartCheck CheckSweepPart(const std::string &sName, std::string_view sText)
 {
     PartCheck check;
     check.sName = sName;
-    bool bEnded = false;
-    const std::vector<std::string_view> lines = SplitLines(sText, bEnded);
+    const std::vector<std::string_view> lines = SplitLines(sText);
     const std::string sHeader = SweepCsvHeader();
     if (sText.substr(0, sHeader.size()) != sHeader) {
         check.sFault = "it does not start with the header of a sweep";
         return check;
     }
-    if (lines.size() < 2 || !bEnded || !ParsePartRecord(lines.back(), check.record)
-        || check.record.sUnit != "rows") {
-        check.sFault = "its last line is no part record of a sweep (an unsharded sweep, a merge, "
-                       "or a part cut short)";
+    if (!TakePartRecord(sText, "sweep", "rows", check))
         return check;
-    }
-    check.bPart = true;
     const PartRecord &r = check.record;
     const std::uint64_t nRows = lines.size() - 2;
     const std::uint64_t nExpected = ShardItemCount(r.nTotal, r.nShard, r.nShards);
