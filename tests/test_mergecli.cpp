@@ -291,10 +291,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliMergeRefusal,
                 "'one.csv' is no part", "shard 1/4 is missing", "shard 3/4 is missing",
                 "run again: --shard 1/4, --shard 2/4, --shard 3/4 (a Slurm array: "
                 "--array=1,2,3)" } },
-        MergeRefusal {
-            "PartMissing", "true", "part0.csv nothing.csv", 1, { "cannot open 'nothing.csv'" } },
-        MergeRefusal {
-            "PartIsAFolder", "mkdir dir.csv", "part0.csv dir.csv", 1, { "cannot open 'dir.csv'" } },
+        MergeRefusal { "PartMissing", "true", "part0.csv nothing.csv", 1,
+            { "cannot open 'nothing.csv': No such file or directory" } },
+        MergeRefusal { "PartIsAFolder", "mkdir dir.csv", "part0.csv dir.csv", 1,
+            { "cannot open 'dir.csv': not a regular file" } },
         MergeRefusal {
             "PartFromStandardInput", "true", "part0.csv -", 2, { "standard input is none" } },
         MergeRefusal { "OutputIsAPart", "true", "part0.csv ./merged.csv", 2,

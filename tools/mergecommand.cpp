@@ -1,14 +1,19 @@
 #include "mergecommand.h"
 
 #include "censusparts.h"
+#include "colonyinput.h"
 #include "commandline.h"
 #include "outputset.h"
 #include "partrecord.h"
 #include "regularfileinput.h"
 #include "sweepparts.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -17,16 +22,19 @@ constexpr char COMMAND[] = "merge";
 // The whole text of a part; false when it cannot be had, reported.
 bool ReadPart(const std::string &sPath, std::string &sText)
 {
+    // Regular files only: a device such as /dev/zero would never end.
     CRegularFileInput in(sPath);
     if (!in.IsOpen()) {
-        ReportError(
-            "cannot open " + Quoted(sPath) + ": it is missing, unreadable or not a regular file");
+        struct stat st;
+        const int nError = ::stat(sPath.c_str(), &st) == 0 ? 0 : errno;
+        ReportError("cannot open " + Quoted(sPath) + ": "
+            + (nError ? std::strerror(nError) : "not a regular file"));
         return false;
     }
     std::ostringstream text;
     text << in.rdbuf();
     if (in.ReadFailed()) {
-        ReportError("cannot read " + Quoted(sPath) + ": read error");
+        ReportReadError(sPath, in);
         return false;
     }
     sText = std::move(text).str();
