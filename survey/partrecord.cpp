@@ -32,11 +32,6 @@ std::string ShardName(std::uint64_t nShard, std::uint64_t nShards)
     return std::to_string(nShard) + "/" + std::to_string(nShards);
 }
 
-std::string QuotedName(const std::string &sName)
-{
-    return "'" + sName + "'";
-}
-
 } // namespace
 
 std::string FormatPartRecord(const PartRecord &record)
@@ -140,18 +135,17 @@ PartSetVerdict CheckPartSet(const std::vector<PartCheck> &parts)
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const PartCheck &part = parts[i];
         if (!part.bPart) {
-            verdict.problems.push_back(
-                QuotedName(part.sName) + " is no part of a sharded run: " + part.sFault);
+            verdict.problems.push_back(part.sName + " is no part of a sharded run: " + part.sFault);
             continue;
         }
         const PartRecord &r = part.record;
         const PartRecord &run = pChosen->record;
         if (KeyOf(r) != KeyOf(run)) {
-            verdict.problems.push_back(QuotedName(part.sName) + " is shard "
-                + ShardName(r.nShard, r.nShards) + " of another run (run " + r.sRun + ", "
-                + std::to_string(r.nShards) + " shards, " + std::to_string(r.nTotal) + " " + r.sUnit
-                + "; the merge is of run " + run.sRun + ", " + std::to_string(run.nShards)
-                + " shards, " + std::to_string(run.nTotal) + " " + run.sUnit + ")");
+            verdict.problems.push_back(part.sName + " is shard " + ShardName(r.nShard, r.nShards)
+                + " of another run (run " + r.sRun + ", " + std::to_string(r.nShards) + " shards, "
+                + std::to_string(r.nTotal) + " " + r.sUnit + "; the merge is of run " + run.sRun
+                + ", " + std::to_string(run.nShards) + " shards, " + std::to_string(run.nTotal)
+                + " " + run.sUnit + ")");
             continue;
         }
         given[r.nShard].push_back(i);
@@ -180,15 +174,14 @@ PartSetVerdict CheckPartSet(const std::vector<PartCheck> &parts)
         if (indices.size() > 1) {
             std::string sNames;
             for (const std::size_t i : indices)
-                sNames += (sNames.empty() ? "" : ", ") + QuotedName(parts[i].sName);
+                sNames += (sNames.empty() ? "" : ", ") + parts[i].sName;
             verdict.problems.push_back(
                 "shard " + ShardName(nShard, nShards) + " is given more than once: " + sNames);
         }
         bool bFaulty = false;
         for (const std::size_t i : indices)
             if (!parts[i].sFault.empty()) {
-                verdict.problems.push_back(QuotedName(parts[i].sName) + " (shard "
-                    + ShardName(nShard, nShards)
+                verdict.problems.push_back(parts[i].sName + " (shard " + ShardName(nShard, nShards)
                     + ") is incomplete or damaged: " + parts[i].sFault);
                 bFaulty = true;
             }

@@ -39,7 +39,7 @@ std::uint64_t ShardItemCount(std::uint64_t nTotal, std::uint64_t nShard, std::ui
 // What one file given to a merge turned out to be.
 struct PartCheck
 {
-    std::string sName; // as given, for messages
+    std::string sName; // for messages, quoted as the caller's messages quote file names
     bool bPart = false; // it ends with a record
     PartRecord record;
     // Empty when the part is sound; otherwise what is wrong with it: without a record why the

@@ -74,8 +74,7 @@ TEST(PartSet, MissingShardsAreRangesToRunAgain)
     const PartSetVerdict verdict = CheckPartSet({ Part("a", 0, 8), Part("b", 2, 8), damaged });
     EXPECT_EQ(verdict.problems,
         (std::vector<std::string> { "shard 1/8 is missing", "shards 3 to 4/8 are missing",
-            "'d' (shard 5/8) is incomplete or damaged: cut short",
-            "shards 6 to 7/8 are missing" }));
+            "d (shard 5/8) is incomplete or damaged: cut short", "shards 6 to 7/8 are missing" }));
     EXPECT_EQ(verdict.RerunAdvice(),
         "run again: --shard 1/8, --shard 3/8 to --shard 4/8, --shard 5/8, --shard 6/8 to "
         "--shard 7/8 (a Slurm array: --array=1,3-4,5,6-7)");
@@ -95,7 +94,7 @@ TEST(PartSet, ARunOfNoPartIsNoRun)
     plain.sFault = "no record";
     const PartSetVerdict verdict = CheckPartSet({ plain });
     EXPECT_EQ(verdict.problems,
-        (std::vector<std::string> { "'plain.csv' is no part of a sharded run: no record" }));
+        (std::vector<std::string> { "plain.csv is no part of a sharded run: no record" }));
     EXPECT_TRUE(verdict.rerun.empty());
 }
 

@@ -121,8 +121,8 @@ int MergeCommand(const std::vector<std::string> &args)
         if (!ReadPart(paths[i], texts[i]))
             return EXIT_FILE_ERROR;
         checks.push_back(texts[i].compare(0, CENSUS_START.size(), CENSUS_START) == 0
-                ? CheckCensusPart(paths[i], texts[i])
-                : CheckSweepPart(paths[i], texts[i]));
+                ? CheckCensusPart(Quoted(paths[i]), texts[i])
+                : CheckSweepPart(Quoted(paths[i]), texts[i]));
     }
     const PartSetVerdict verdict = CheckPartSet(checks);
     if (!verdict.Sound()) {
