@@ -3,7 +3,8 @@
 # four shards as a job array and its dependent merge, whose census must be that of the unsharded
 # search byte for byte; then an array with one task cancelled, whose merge must refuse and name
 # the shard, that shard submitted again alone, and the merge succeeding. The daemons (munged,
-# slurmctld, slurmd) are this script's children, stopped by their process ids however it ends.
+# slurmctld, slurmd) are this script's children, stopped by their process ids however it ends;
+# they run as the user who runs the script, root or not.
 #
 #     tests/slurm/batch-array.sh ZORVEX3D-CLI
 #
