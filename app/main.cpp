@@ -1,3 +1,4 @@
+#include "standarddescriptors.h"
 #include "trellumapp.h"
 #include "trellumview.h"
 
@@ -84,9 +85,8 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext &context, co
                 std::fprintf(stderr, "%s: не удалось открыть дисплей \"%s\": сервер не отвечает.\n",
                     PROGRAM, pName);
             else
-                std::fprintf(stderr,
-                    "%s: не удалось открыть дисплей: переменная %s не задана.\n", PROGRAM,
-                    g_display.pVariable);
+                std::fprintf(stderr, "%s: не удалось открыть дисплей: переменная %s не задана.\n",
+                    PROGRAM, g_display.pVariable);
             std::fputs("Запустите программу в графическом сеансе; колонии без окна запускает "
                        "zorvex3d-cli.\n",
                 stderr);
@@ -102,7 +102,11 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext &context, co
 
 int main(int argc, char **argv)
 {
-    QStringList files;
+    if (!OpenStandardDescriptors())
+        return EXIT_CANNOT_START;
+    // The bytes of the name, as the system takes them: decoded to text, a name that is not UTF-8
+    // would no longer be the file's.
+    QByteArrayList files;
     bool bOptions = true;
     for (int i = 1; i < argc; ++i) {
         const std::string sArg = argv[i];
@@ -117,7 +121,7 @@ int main(int argc, char **argv)
         } else if (bOptions && sArg.size() > 1 && sArg[0] == '-') {
             return UsageError("неизвестный параметр '" + sArg + "'");
         } else {
-            files << QFile::decodeName(argv[i]);
+            files << QByteArray(argv[i]);
         }
     }
     if (files.size() > 1)
@@ -137,7 +141,7 @@ int main(int argc, char **argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zorvex.Zorvex3D"));
 
     CTrellumApp theApp;
-    if (!theApp.InitInstance(QStringList { QApplication::applicationFilePath() } + files))
+    if (!theApp.InitInstance(files.isEmpty() ? std::nullopt : std::optional(files.first())))
         return EXIT_CANNOT_START;
     return app.exec();
 }

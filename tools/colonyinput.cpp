@@ -62,8 +62,9 @@ std::istream *OpenInput(const std::string &sPath, std::ifstream &file)
     return &file;
 }
 
-int LoadColony(const std::string &sInput, CellGrid &grid)
+int LoadColony(const std::string &sInput, CellGrid &grid, bool &bDamaged)
 {
+    bDamaged = false;
     ClearGrid(grid);
     std::ifstream file;
     std::istream *pIn = OpenInput(sInput, file);
@@ -76,7 +77,12 @@ int LoadColony(const std::string &sInput, CellGrid &grid)
             + std::to_string(result.nStopOffset) + " bytes");
         return EXIT_FILE_ERROR;
     }
-    if (result.IsDamaged())
+    bDamaged = result.IsDamaged();
+    if (bDamaged)
         ReportError("warning: " + sName + " is damaged: " + DescribeDamage(result));
+    else if (result.eStop == ColonyStop::EndOfFile)
+        ReportError("warning: " + sName + " has no end mark (" + std::to_string(COLONY_END_MARK)
+            + ") and may have been cut short; " + Plural(result.nStored, "record")
+            + " read, all kept");
     return EXIT_DONE;
 }

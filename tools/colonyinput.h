@@ -15,5 +15,6 @@ std::string InputName(const std::string &sPath);
 std::istream *OpenInput(const std::string &sPath, std::ifstream &file);
 
 // Clears the grid and reads the colony as the program's Open does; damage gives a warning and
-// keeps the cells read before it. Returns EXIT_DONE or EXIT_FILE_ERROR (reported).
-int LoadColony(const std::string &sInput, CellGrid &grid);
+// keeps the cells read before it, and sets bDamaged; a missing end mark gives a warning only.
+// Returns EXIT_DONE or EXIT_FILE_ERROR (reported).
+int LoadColony(const std::string &sInput, CellGrid &grid, bool &bDamaged);

@@ -1,6 +1,7 @@
 #include "commandline.h"
 #include "randomcommand.h"
 #include "runcommand.h"
+#include "standarddescriptors.h"
 #include "sweepcommand.h"
 
 #include <cstdio>
@@ -54,6 +55,10 @@ int ShowHelpOf(const std::vector<std::string> &args)
 
 int main(int argc, char **argv)
 {
+    // Nothing to say it with when this fails, and nothing may be written on a descriptor that
+    // will be reused.
+    if (!OpenStandardDescriptors())
+        return EXIT_FILE_ERROR;
     const std::vector<std::string> all(argv + 1, argv + argc);
     if (all.empty()) {
         PrintHelp(stderr);

@@ -261,8 +261,15 @@ int RunCommand(const std::vector<std::string> &args)
         ReportError("not enough memory for the grid");
         return EXIT_FILE_ERROR;
     }
-    if (const int nStatus = LoadColony(settings.sInput, *pGrid); nStatus != EXIT_DONE)
+    bool bDamaged = false;
+    if (const int nStatus = LoadColony(settings.sInput, *pGrid, bDamaged); nStatus != EXIT_DONE)
         return nStatus;
+    // Written over itself, a damaged file would lose everything after the damage.
+    if (bDamaged && outputs.Replaces(colony, settings.sInput)) {
+        ReportError("not writing OUTPUT over the damaged INPUT " + InputName(settings.sInput)
+            + ", which stays as it was; give another OUTPUT to keep the cells read");
+        return EXIT_FILE_ERROR;
+    }
 
     // The census goes out row by row as the run goes, so a long run needs no more memory.
     if (pCensus) {
@@ -294,5 +301,6 @@ int RunCommand(const std::vector<std::string> &args)
         return nStatus;
     if (const int nStatus = outputs.Append(colony, std::move(text).str()); nStatus != EXIT_DONE)
         return nStatus;
-    return outputs.Commit();
+    const int nStatus = outputs.Commit();
+    return nStatus == EXIT_DONE && bDamaged ? EXIT_DAMAGED_INPUT : nStatus;
 }

@@ -31,6 +31,7 @@ struct SweepSettings
     std::string sRulesFile; // empty without --rules-file
     std::int32_t nSteps = 1000;
     int nJobs = 1;
+    bool bDefaultJobs = true; // --jobs not given
     std::uint64_t nShard = 0;
     std::uint64_t nShards = 1;
     std::string sOutput;
@@ -189,6 +190,7 @@ int ParseSweepSettings(const CommandLine &line, SweepSettings &settings)
                 "--jobs: " + Quoted(*pJobs) + " is out of range (1 to "
                     + std::to_string(MAX_THREADS) + ")");
         settings.nJobs = nJobs;
+        settings.bDefaultJobs = false;
     }
     if (const std::string *pShard = line.Find("--shard"))
         if (const int nStatus = ParseShard(COMMAND, *pShard, settings.nShard, settings.nShards);
@@ -399,13 +401,15 @@ int SweepCommand(const std::vector<std::string> &args)
             return nStatus;
 
     std::unique_ptr<CellGrid> pColony;
+    bool bDamaged = false;
     if (!settings.starts.bSeeded) {
         pColony = AllocateGrid();
         if (!pColony) {
             ReportError("not enough memory for the grid");
             return EXIT_FILE_ERROR;
         }
-        if (const int nStatus = LoadColony(settings.sColony, *pColony); nStatus != EXIT_DONE)
+        if (const int nStatus = LoadColony(settings.sColony, *pColony, bDamaged);
+            nStatus != EXIT_DONE)
             return nStatus;
     }
     if (const int nStatus = outputs.Open(csv); nStatus != EXIT_DONE)
@@ -420,8 +424,9 @@ int SweepCommand(const std::vector<std::string> &args)
     std::array<std::uint64_t, COLONY_FATE_COUNT> counts {};
     CProgressLine progress(plan.ShardJobCount());
     progress.Show(0);
+    SweepThreads threads { settings.nJobs, settings.bDefaultJobs };
     const PoolEnd eEnd = RunSweep(
-        plan, pColony.get(), settings.nSteps, settings.nJobs,
+        plan, pColony.get(), settings.nSteps, threads,
         [&](const SweepJob &job, const SweepOutcome &outcome) {
             ++counts[static_cast<std::size_t>(outcome.run.eFate)];
             if (!csv.Append(FormatSweepRow(job, plan.Rules()[job.nRule], outcome), sWriteError))
@@ -434,6 +439,12 @@ int SweepCommand(const std::vector<std::string> &args)
         },
         [&](std::uint64_t nDone) { progress.Show(nDone); });
     progress.Clear();
+    const std::uint64_t nWanted = std::min(static_cast<std::uint64_t>(settings.nJobs),
+        std::max<std::uint64_t>(plan.ShardJobCount(), 1));
+    if (eEnd != PoolEnd::NoMemory && static_cast<std::uint64_t>(threads.nRan) < nWanted)
+        ReportError("ran " + std::to_string(threads.nRan)
+            + (threads.nRan == 1 ? " thread" : " threads") + " of " + std::to_string(settings.nJobs)
+            + ": not enough memory or threads for more");
     if (eEnd == PoolEnd::NoMemory) {
         ReportError("not enough memory for " + std::to_string(settings.nJobs) + " jobs");
         return EXIT_FILE_ERROR;
@@ -445,5 +456,6 @@ int SweepCommand(const std::vector<std::string> &args)
         return EXIT_FILE_ERROR;
     }
     std::fprintf(stderr, "%s\n", FateCounts(counts).c_str());
-    return outputs.Commit();
+    const int nStatus = outputs.Commit();
+    return nStatus == EXIT_DONE && bDamaged ? EXIT_DAMAGED_INPUT : nStatus;
 }
