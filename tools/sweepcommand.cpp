@@ -446,7 +446,9 @@ int SweepCommand(const std::vector<std::string> &args)
             + (threads.nRan == 1 ? " thread" : " threads") + " of " + std::to_string(settings.nJobs)
             + ": not enough memory or threads for more");
     if (eEnd == PoolEnd::NoMemory) {
-        ReportError("not enough memory for " + std::to_string(settings.nJobs) + " jobs");
+        ReportError(threads.nRan == 0 && settings.bDefaultJobs
+                ? std::string("not enough memory to run the sweep on even one thread")
+                : "not enough memory for " + std::to_string(settings.nJobs) + " threads (--jobs)");
         return EXIT_FILE_ERROR;
     }
     if (eEnd == PoolEnd::Stopped) {
