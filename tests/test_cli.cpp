@@ -80,7 +80,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliHelp,
         HelpCase { "RunRules", "run --help",
             "--rule B3/S23 --plane xy    birth 3, death-low 1, death-high 4" },
         HelpCase { "RunDespiteBadOption", "run --steps x --help", "Usage: zorvex3d-cli run" },
-        HelpCase { "Random", "random -h", "--density D" }),
+        HelpCase { "Random", "random -h", "--density D" },
+        HelpCase { "RunTargets", "run --help", "/dev/fd/N or /proc/self/fd/N" },
+        HelpCase { "RunExitStatus", "run --help", "3 done, but INPUT was damaged" },
+        HelpCase { "ToolExitStatus", "--help", "3 done, but an input colony was damaged" }),
     [](const testing::TestParamInfo<HelpCase> &info) { return std::string(info.param.pName); });
 
 struct UsageCase

@@ -30,7 +30,12 @@ void PrintHelp(std::FILE *out)
                "  -h, --help  show this text and exit\n"
                "  --version   show the version and exit\n"
                "\n"
-               "Exit status: 0 done, 1 a file could not be opened, read or written, 2 bad usage.\n",
+               "Output files are written whole or not at all, through a temporary that nothing\n"
+               "leaves behind; an open descriptor (/dev/stdout, /dev/fd/N) is written as the\n"
+               "shell opened it. 'zorvex3d-cli run --help' describes the kinds of target.\n"
+               "\n"
+               "Exit status: 0 done, 1 a file could not be opened, read or written, 2 bad usage,\n"
+               "3 done, but an input colony was damaged (only the cells before the damage used).\n",
         out);
 }
 

@@ -331,7 +331,8 @@ Start colonies (one of the two):
 
 Options:
   --steps N          step limit of every job, 0 to 2147483647 (1000)
-  --jobs N           threads, 1 to 1024 (the processors this process may use)
+  --jobs N           threads, 1 to 1024 (the processors this process may use;
+                     fewer, said on standard error, where memory is short)
   --shard I/N        only the jobs whose number modulo N is I, 0 <= I < N, so
                      that N machines share a sweep; each writes its own OUTPUT
   -h, --help         show this text
@@ -350,9 +351,13 @@ or N. Period and displacement are empty unless the colony settled; population,
 youngest and oldest are the census of the last generation.
 
 Each row is written as soon as every earlier one is. A file OUTPUT is written
-beside the target and put in its place when the sweep ends, so its folder must
-be writable. To watch a long sweep, or to keep its rows should it be stopped,
-send them to standard output: 'zorvex3d-cli sweep ... - | tee sweep.csv'.
+to a temporary in its folder (unnamed where the file system allows, so nothing
+is ever left) and put in its place when the sweep ends, so its folder must be
+writable; it keeps the old file's mode (and, for root, owner), and a file the
+user may not write is refused. '-', /dev/stdout or /dev/fd/N is written through
+that descriptor, appending where it appends; 'run --help' lists every kind of
+target. To watch a long sweep, or to keep its rows should it be stopped, send
+them to standard output: 'zorvex3d-cli sweep ... - | tee sweep.csv'.
 
 On a terminal, standard error shows the jobs done, the jobs per second and the
 time left; at the end it gives the count of jobs by fate.
@@ -367,7 +372,8 @@ and their merge into the very file the single run wrote:
   (head -n 1 part0.csv; tail -q -n +2 part*.csv | sort -t, -k1,1n) >merged.csv
 
 Exit status: 0 done, 1 a file could not be read or written, 2 bad usage (a
-rule refused, with its line in a rules file; a bad range, shard or option).
+rule refused, with its line in a rules file; a bad range, shard or option), 3
+done, but the --colony file was damaged (its cells before the damage used).
 )",
         stdout);
 }
