@@ -701,7 +701,7 @@ class CliEndless : public Cli, public testing::WithParamInterface<EndlessCase>
 TEST_P(CliEndless, InputStopsAtTheFirstBadItem)
 {
     const CliRun run = Run("run --steps 0 endless out.zor", {}, GetParam().pPrefix);
-    EXPECT_EQ(run.nExit, 0) << run.sErr;
+    EXPECT_EQ(run.nExit, 3) << run.sErr;
     EXPECT_NE(run.sErr.find(std::string("unreadable item '") + GetParam().pExcerpt + "'..."),
         std::string::npos)
         << run.sErr;
