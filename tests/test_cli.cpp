@@ -769,8 +769,13 @@ TEST_P(CliSignal, LeavesNoTemporaryAndTheTargetsIntact)
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        // What the test was started with must not decide (a signal ignored by nohup).
+        // What the test was started with must not decide (a signal ignored by nohup), nor a
+        // sanitizer's own handler of faults in a sanitized build.
         std::signal(GetParam(), SIG_DFL);
+        const char *pOptions = std::getenv("ASAN_OPTIONS");
+        const std::string sOptions
+            = (pOptions ? std::string(pOptions) + ":" : "") + "handle_segv=0:handle_sigbus=0";
+        ::setenv("ASAN_OPTIONS", sOptions.c_str(), 1);
         if (::chdir(Work().c_str()) == 0 && std::freopen("/dev/null", "w", stderr))
             ::execl(ZORVEX_CLI_PATH, ZORVEX_CLI_PATH, "run", "--steps", "2147483647", "--census",
                 "census.csv", "in.zor", "out.zor", static_cast<char *>(nullptr));
