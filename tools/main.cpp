@@ -1,3 +1,4 @@
+#include "colonyinput.h"
 #include "commandline.h"
 #include "randomcommand.h"
 #include "runcommand.h"
@@ -60,6 +61,9 @@ int ShowHelpOf(const std::vector<std::string> &args)
 
 int main(int argc, char **argv)
 {
+    // Standard input first: closed, it is held on a pipe of its own, so that "-" fails to read
+    // as the closed descriptor would.
+    HoldClosedStandardInput();
     // Nothing to say it with when this fails, and nothing may be written on a descriptor that
     // will be reused.
     if (!OpenStandardDescriptors())
