@@ -58,12 +58,18 @@ int ParseShard(std::string_view sCommand, const std::string &sText, std::uint64_
 {
     const std::size_t nSlash = sText.find('/');
     const bool bAuto = nSlash != std::string::npos && sText.compare(0, nSlash, "auto") == 0;
-    if (nSlash == std::string::npos
-        || (!bAuto && ParseUInt64(sText.substr(0, nSlash), nShard) != NumberParse::Ok)
-        || ParseUInt64(sText.substr(nSlash + 1), nShards) != NumberParse::Ok)
+    NumberParse eShard = NumberParse::NotANumber;
+    NumberParse eShards = NumberParse::NotANumber;
+    if (nSlash != std::string::npos) {
+        eShard = bAuto ? NumberParse::Ok : ParseUInt64(sText.substr(0, nSlash), nShard);
+        eShards = ParseUInt64(sText.substr(nSlash + 1), nShards);
+    }
+    if (eShard == NumberParse::NotANumber || eShards == NumberParse::NotANumber)
         return ReportUsageError(
             sCommand, "--shard: " + Quoted(sText) + " is not of the form I/N or auto/N");
-    if (nShards == 0 || (!bAuto && nShard >= nShards))
+    // The form is right; a number is not (negative, beyond 64 bits, or I not below N).
+    if (eShard != NumberParse::Ok || eShards != NumberParse::Ok || nShards == 0
+        || (!bAuto && nShard >= nShards))
         return ReportUsageError(
             sCommand, "--shard: " + Quoted(sText) + " needs N of 1 or more and I from 0 to N-1");
     return bAuto ? ShardFromEnvironment(sCommand, sText, nShards, nShard) : EXIT_DONE;
