@@ -23,8 +23,9 @@ public:
     // context): the user has been told, and the caller ends with a non-zero status.
     bool InitInstance(const QStringList &arguments);
 
-    // The idle hook: draws the owed frame unless a modal window or a menu is open, and stops
-    // once nothing more is owed, so that an idle program uses no processor time.
+    // The idle hook: draws the owed frame unless a modal window or a menu is open (then only
+    // the last frame is presented again where the view was exposed), and stops once nothing
+    // more is owed, so that an idle program uses no processor time.
     void OnIdle();
     void OnAppAbout();
 

@@ -155,8 +155,10 @@ bool CTrellumView::event(QEvent *pEvent)
 
 void CTrellumView::exposeEvent(QExposeEvent *)
 {
-    if (isExposed())
+    if (isExposed()) {
+        m_bRepaintOwed = true;
         Invalidate();
+    }
 }
 
 void CTrellumView::resizeEvent(QResizeEvent *pEvent)
