@@ -630,6 +630,19 @@ void tst_MainFrame::namesForScreenReaders()
     QAccessibleInterface *pView = QAccessible::queryAccessibleInterface(m_pFrame->ViewContainer());
     QCOMPARE(pView->text(QAccessible::Name), QStringLiteral("Колония"));
     QVERIFY(pView->text(QAccessible::Description).startsWith(QStringLiteral("Трёхмерный вид")));
+    // A picture, which holds the keyboard through its own window and says so.
+    QCOMPARE(pView->role(), QAccessible::Graphic);
+    QVERIFY(pView->state().focusable);
+    QVERIFY(pView->state().focused);
+    QWidget other;
+    other.setFocusPolicy(Qt::StrongFocus);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(!pView->state().focused);
+    m_pFrame->activateWindow();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), m_program.pView);
+    QVERIFY(pView->state().focused);
 }
 
 void tst_MainFrame::droppedColonyOpens_data()
