@@ -7,3 +7,9 @@ if(CPACK_GENERATOR STREQUAL "DEB" AND CPACK_DEBIAN_PACKAGE_SHLIBDEPS)
             "(its dependencies on the libraries come from it)")
     endif()
 endif()
+
+# Reproducible by default: the archive's times are those of the commit packed (or the value of
+# SOURCE_DATE_EPOCH given), not the time cpack runs.
+include(${CPACK_ZORVEX_PACKAGING_DIR}/sourcedate.cmake)
+zorvex_source_date_epoch(epoch ${CPACK_ZORVEX_SOURCE_DIR})
+set(ENV{SOURCE_DATE_EPOCH} ${epoch})

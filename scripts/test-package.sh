@@ -31,6 +31,17 @@ lintian --pedantic --info --fail-on error,warning "$deb"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+# Reproducible: a second build of the commit gives the same bytes, although its files were
+# checked out at another time (here the pictures compiled into the program and installed as
+# icons, touched) and cpack runs at another second. Costs one incremental build and one cpack.
+cp "$deb" "$work/first.deb"
+sleep 1
+touch res/*.png
+cmake --build --preset package -j"$(nproc)" >/dev/null
+(cd build/package && cpack -G DEB >/dev/null)
+cmp -s "$deb" "$work/first.deb" || fail "two builds of one commit differ (compare them with" \
+    "'diff <(dpkg-deb -c A) <(dpkg-deb -c B)' and 'cmp -l')"
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 bin=$root/usr/bin
