@@ -228,6 +228,8 @@ foreach(command IN LISTS commands)
 endforeach()
 
 file(READ ${EXTRA} extra)
+# Its leading comment lines are the file's own.
+string(REGEX REPLACE "^(#[^\n]*\n)+" "" extra "${extra}")
 string(REPLACE "@COLONIES@" "${COLONIES}" extra "${extra}")
 file(WRITE ${INCLUDE} "${roff}\n${extra}")
 
