@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "mainframe.h"
 
 #include "acceleratortable.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "trellumapp.h"
 
 #include "aboutdialog.h"

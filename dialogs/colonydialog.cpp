@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "colonydialog.h"
 
 #include "accessiblerole.h"

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Formats each manual page given as man shows it on an 80-column terminal and fails, naming
 # the page and the lines, when groff warns or a line is wider than 80 columns.
 #

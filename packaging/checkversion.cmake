@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 # Fails when a copy of the version differs from project()'s: the programs' --version, the
 # changelog's newest entry, the metainfo's newest release, the manuals' footers and the package.
 #

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 # Writes the runner's manual: help2man's page from `zorvex3d-cli --help`, with a COMMANDS section
 # that holds the text of every command the overview lists, as `zorvex3d-cli help COMMAND` prints
 # it, and the hand-written sections of EXTRA. So the manual follows the program's own help and

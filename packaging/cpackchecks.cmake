@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 # Run by cpack before it packs. Without dpkg-shlibdeps CPack would quietly build a package that
 # depends on none of the libraries the programs load, installs anywhere and does not start.
 if(CPACK_GENERATOR STREQUAL "DEB" AND CPACK_DEBIAN_PACKAGE_SHLIBDEPS)

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 # The time that a build of these sources stands for, in seconds since 1970 (SOURCE_DATE_EPOCH, as
 # reproducible builds define it): the variable's own value where it is set, else the date of the
 # commit checked out, else (sources outside git) the time CMakeLists.txt was last changed, which

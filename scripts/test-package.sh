@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package and tests it as a distribution and a user would meet it: its
 # dependencies, lintian, the programs run from the unpacked package, the desktop entry, the
 # metainfo, the MIME type and the manuals. Part of scripts/test.sh; needs the test set-up.

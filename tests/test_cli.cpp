@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "census.h"
 #include "clifixture.h"
 #include "colonyfile.h"

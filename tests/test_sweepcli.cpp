@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "clifixture.h"
 #include "planename.h"
 #include "rulenotation.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The colony editor driven through its widgets: the board's geometry and painting, the three
 // projections, the layer selector, Clear, Copy and Paste, closing; and the Create Colony command
 // run from the main window's menu, with its census, extinction notice and failed allocation.

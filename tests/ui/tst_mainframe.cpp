@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The main frame: caption and size, the menus, the toolbar, the status panes, the accelerators
 // as the view's window receives them whatever the keyboard layout, the status bar that is no
 // message bar, the keyboard that stays with the view after real clicks, names for screen

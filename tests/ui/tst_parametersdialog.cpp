@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The parameters dialog: its layout and texts, the data exchange with its range checks, the
 // slider, Default, plane box and list handlers, and the view's command that fills the dialog
 // and takes its settings back.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Shared pieces of the user-interface tests: a main() that sets the GL format before the
