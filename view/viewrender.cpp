@@ -23,7 +23,8 @@ void CTrellumView::RenderScene()
     DrawFrame();
     // Kept for the times the picture has to stand still while part of the window is uncovered.
     const QSize size = this->size() * devicePixelRatio();
-    m_lastFrame = QImage(size, QImage::Format_RGBA8888);
+    if (m_lastFrame.size() != size)
+        m_lastFrame = QImage(size, QImage::Format_RGBA8888);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, m_lastFrame.bits());
@@ -56,7 +57,7 @@ void CTrellumView::RepaintLastFrame()
         // The bottom left corner, then up so that the frame keeps to the top left should the
         // window have been resized since.
         glRasterPos2f(-1, -1);
-        const int nHeight = height() * devicePixelRatio();
+        const int nHeight = (size() * devicePixelRatio()).height();
         glBitmap(0, 0, 0, 0, 0, static_cast<GLfloat>(nHeight - m_lastFrame.height()), nullptr);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);

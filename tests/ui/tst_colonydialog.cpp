@@ -453,14 +453,7 @@ void TestColonyDialog::namesForScreenReaders()
                             ->relations(QAccessible::Label);
     QCOMPARE(labels.size(), 1);
     QCOMPARE(labels.first().first->text(QAccessible::Name), QStringLiteral("Выбор проекции"));
-    for (QWidget *pControl : dlg.findChildren<QWidget *>()) {
-        if (pControl->focusPolicy() == Qt::NoFocus || !pControl->isVisible())
-            continue;
-        QVERIFY2(
-            !QAccessible::queryAccessibleInterface(pControl)->text(QAccessible::Name).isEmpty(),
-            qPrintable(
-                pControl->objectName() + QLatin1Char(' ') + pControl->metaObject()->className()));
-    }
+    QCOMPARE(UnnamedControls(dlg), QString());
 
     // The board: found among the dialog's children as a screen reader walks them.
     QAccessibleInterface *pDialog = QAccessible::queryAccessibleInterface(&dlg);

@@ -632,6 +632,7 @@ void tst_MainFrame::namesForScreenReaders()
     QAccessibleInterface *pView = QAccessible::queryAccessibleInterface(m_pFrame->ViewContainer());
     QCOMPARE(pView->text(QAccessible::Name), QStringLiteral("Колония"));
     QVERIFY(pView->text(QAccessible::Description).startsWith(QStringLiteral("Трёхмерный вид")));
+    QCOMPARE(UnnamedControls(*m_pFrame), QString());
     // A picture, which holds the keyboard through its own window and says so.
     QCOMPARE(pView->role(), QAccessible::Graphic);
     QVERIFY(pView->state().focusable);

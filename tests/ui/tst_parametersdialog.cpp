@@ -450,14 +450,7 @@ void tst_ParametersDialog::everyControlHasAName()
                  ->text(QAccessible::Description),
         QStringLiteral("x 0.1 секунды"));
     // And none that takes the keyboard is left without one.
-    for (QWidget *pControl : pDialog->findChildren<QWidget *>()) {
-        if (pControl->focusPolicy() == Qt::NoFocus || !pControl->isVisible())
-            continue;
-        QVERIFY2(
-            !QAccessible::queryAccessibleInterface(pControl)->text(QAccessible::Name).isEmpty(),
-            qPrintable(
-                pControl->objectName() + QLatin1Char(' ') + pControl->metaObject()->className()));
-    }
+    QCOMPARE(UnnamedControls(*pDialog), QString());
 }
 
 void tst_ParametersDialog::commandFillsTheDialogFromTheView_data()
