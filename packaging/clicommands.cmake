@@ -242,7 +242,8 @@ execute_process(COMMAND ${HELP2MAN} --no-info --section=1
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "help2man failed: ${status}")
 endif()
-# The overview's own line on the exit status says again what EXIT STATUS says in full.
+# The short lines on the exit status, the overview's and each command's, say again what EXIT
+# STATUS says in full: the manual says it once.
 file(READ ${OUTPUT} page)
 string(REGEX REPLACE "\n\\.PP\nExit status:[^\n]*(\n[^.\n][^\n]*)*" "" page "${page}")
 file(WRITE ${OUTPUT} "${page}")
