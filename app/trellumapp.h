@@ -8,6 +8,7 @@
 #include <QTranslator>
 
 #include <memory>
+#include <optional>
 
 class CMainFrame;
 
@@ -24,6 +25,8 @@ public:
     // argument after the program's name). False when the program cannot run (no grid, no GL
     // context): the user has been told, and the caller ends with a non-zero status.
     bool InitInstance(const QStringList &arguments);
+    // The same with the colony's file name as the system has it, if one was given.
+    bool InitInstance(const std::optional<QByteArray> &colonyFile);
 
     // The idle hook: draws the owed frame unless a modal window or a menu is open (then only
     // the last frame is presented again where the view was exposed), and stops once nothing
