@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets everything up, builds and runs every test: the whole suite under one Xvfb and the batch job
 # files on a one-node Slurm, then the suite again built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, then the Debian package, then the fuzz targets on their seeds and a

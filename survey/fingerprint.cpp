@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "fingerprint.h"
 
 void CFingerprint::AddByte(unsigned char c)

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "sweepparts.h"
 
 #include "fingerprint.h"

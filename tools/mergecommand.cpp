@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "mergecommand.h"
 
 #include "censusparts.h"

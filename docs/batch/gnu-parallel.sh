@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The shards of a soup search run by GNU parallel, on this machine or, with --sshloginfile, on
 # several that share this folder: shard {} of 100 for each {} of 'seq 0 99', one core each. A
 # search of 10^8 soups in 100 shards of 10^6 soups; a shard takes about 45 minutes on one core.

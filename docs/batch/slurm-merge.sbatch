@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Merges the parts of slurm-shards.sbatch into $ZORVEX_OUTPUT (census.csv): the very file the
 # unsharded run writes. It checks that the parts are the shards 0 to N-1 of one run, each once
 # and whole; otherwise it writes nothing, fails, and its log names the missing or foreign parts

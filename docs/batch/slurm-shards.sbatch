@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # The shards of a soup search as a Slurm job array: task I runs shard I of ZORVEX_SHARDS and writes
 # the part $ZORVEX_PARTS/part-I.csv. Submitted with its merge by slurm-submit.sh; on its own:
 #

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Submits the shards as a job array and the merge as a job that starts once every task has
 # succeeded; prints the two job ids. Run it from the folder the parts and the census go to:
 #

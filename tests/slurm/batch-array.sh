@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A single-node Slurm cluster in a temporary folder runs the job files of docs/batch/: a search in
 # four shards as a job array and its dependent merge, whose census must be that of the unsharded
 # search byte for byte; then an array with one task cancelled, whose merge must refuse and name
