@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# A single-node Slurm cluster in a temporary folder runs the job files of docs/batch/: a search in
-# four shards as a job array and its dependent merge, whose census must be that of the unsharded
-# search byte for byte; then an array with one task cancelled, whose merge must refuse and name
-# the shard, that shard submitted again alone, and the merge succeeding. The daemons (munged,
+# A single-node Slurm cluster in a temporary folder runs the job files of docs/batch/: a small run
+# (the job below) in four shards as a job array and its dependent merge, whose output must be that
+# of the unsharded run byte for byte; then an array with one task cancelled, whose merge must
+# refuse and name the shard, that shard submitted again alone, and the merge succeeding. The daemons (munged,
 # slurmctld, slurmd) are this script's children, stopped by their process ids however it ends;
 # they run as the user who runs the script, root or not.
 #
@@ -147,7 +147,7 @@ read -r array merge < <(ZORVEX_PARTS=parts ZORVEX_OUTPUT=census.csv "$batch/slur
 wait_for "$array,$merge"
 [ "$(states "$array")" = COMPLETED ] || fail "array $array ended $(states "$array")"
 [ "$(states "$merge")" = COMPLETED ] || fail "merge $merge ended $(states "$merge")"
-cmp census.csv whole.csv || fail "the merged census differs from the unsharded search"
+cmp census.csv whole.csv || fail "the merged output differs from that of the unsharded run"
 grep -q '^# part: .* shard=2/4 ' parts/part-2.csv || fail "part 2 has no record of shard 2/4"
 
 # 2. Task 2 fails (held, then cancelled before it starts): the merge never runs, and run on its own
@@ -172,5 +172,5 @@ again=$(sbatch --parsable --array=2 "$batch/slurm-shards.sbatch")
 merge=$(sbatch --parsable --dependency="afterok:$again" "$batch/slurm-merge.sbatch")
 wait_for "$again,$merge"
 [ "$(states "$merge")" = COMPLETED ] || fail "merge $merge after the rerun ended $(states "$merge")"
-cmp census2.csv whole.csv || fail "the census merged after the rerun differs from the unsharded search"
-echo "$me: arrays, merges and the rerun of a failed task as the unsharded search"
+cmp census2.csv whole.csv || fail "the output merged after the rerun differs from the unsharded run"
+echo "$me: arrays, merges and the rerun of a failed task give the output of the unsharded run"
