@@ -2,12 +2,17 @@
 
 #include "cellgrid.h"
 #include "census.h"
+#include "gridbox.h"
 #include "rulesettings.h"
 
 #include <memory>
 
 // Advances a grid by one generation, synchronously and in place. The scratch planes it needs are
 // obtained once, by the constructor; Advance itself allocates nothing.
+// Whether the rule brings an empty cell without a live neighbour to life, so that a generation can
+// put cells anywhere in the world.
+bool BirthFromNothing(const RuleSettings &rules);
+
 class CGenerationStep
 {
 public:
@@ -20,8 +25,14 @@ public:
     CGenerationStep(const CGenerationStep &) = delete;
     CGenerationStep &operator=(const CGenerationStep &) = delete;
 
-    // The new generation's census and the cells that appeared and vanished on the way.
+    // The new generation's census and the cells that appeared and vanished on the way. The
+    // whole world is read and written.
     GenerationCensus Advance(CellGrid &grid, const RuleSettings &rules);
+    // The same generation, computed only on the rows of box grown by the neighbourhood's reach
+    // (the whole world under a birth count of 0). box must hold every cell whose state is not
+    // empty (a larger box costs more and gives the same result); afterwards it is the smallest box
+    // of rows that holds every such cell of the new generation (empty when there is none).
+    GenerationCensus Advance(CellGrid &grid, GridBox &box, const RuleSettings &rules);
 
 private:
     struct Scratch;

@@ -12,23 +12,23 @@ namespace {
 typedef std::uint8_t U8x16 __attribute__((vector_size(16)));
 typedef std::uint32_t U32x4 __attribute__((vector_size(16)));
 
-PlaneFacts Extract(const Cell *__restrict pPlane, std::uint8_t *__restrict live)
+PlaneFacts Extract(const Cell *__restrict pPlane, int nCells, std::uint8_t *__restrict live)
 {
     // States 0 and 1 are their own liveness; the OR of all states tells whether that holds.
     std::uint32_t nAll = 0;
-    for (int i = 0; i < PLANE_CELLS; ++i) {
+    for (int i = 0; i < nCells; ++i) {
         const std::uint32_t nState = static_cast<std::uint32_t>(pPlane[i].nState);
         live[FIRST + i] = static_cast<std::uint8_t>(nState);
         nAll |= nState;
     }
     if ((nAll & ~1u) != 0)
-        return ExtractOddLiveness(pPlane, live);
+        return ExtractOddLiveness(pPlane, nCells, live);
     return { nAll != 0, false };
 }
 
-void SumKernel(const std::uint8_t *live, std::uint8_t *work, std::uint8_t *sums, Sum sum)
+void SumKernel(const std::uint8_t *live, std::uint8_t *work, std::uint8_t *sums, Sum sum, int nCells)
 {
-    SumPlane(live, work, sums, sum);
+    SumPlane(live, work, sums, sum, nCells);
 }
 
 typedef std::int32_t I32x4 __attribute__((vector_size(16)));
@@ -109,9 +109,31 @@ int SumBytes(const U8x16 &v)
     return n;
 }
 
-void Apply(Cell *pPlane, const std::uint8_t *live, const std::uint8_t *prev,
+// Where the bytes of v that are not 0 lie, as offsets i + 0 ... i + 15, into range.
+void IncludeBytes(const U8x16 &v, int i, CellRange &range)
+{
+    std::uint64_t nHalves[2];
+    std::memcpy(nHalves, &v, sizeof nHalves);
+    if ((nHalves[0] | nHalves[1]) == 0)
+        return;
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    const int nFirst = nHalves[0] ? __builtin_ctzll(nHalves[0]) / 8
+                                  : 8 + __builtin_ctzll(nHalves[1]) / 8;
+    const int nLast = nHalves[1] ? 15 - __builtin_clzll(nHalves[1]) / 8
+                                 : 7 - __builtin_clzll(nHalves[0]) / 8;
+#else
+    int nFirst = 0, nLast = 15;
+    while (v[nFirst] == 0)
+        ++nFirst;
+    while (v[nLast] == 0)
+        --nLast;
+#endif
+    range.Include(i + nFirst, i + nLast);
+}
+
+void Apply(Cell *pPlane, int nCells, const std::uint8_t *live, const std::uint8_t *prev,
     const std::uint8_t *cur, const std::uint8_t *next, ByteRule rule, GenerationCensus &census,
-    const Cell *pAhead)
+    CellRange &after, const Cell *pAhead)
 {
     AgeExtremes ages { I32x4 {} - 1, I32x4 {} + INT32_MAX };
     // Byte counters of the cells alive afterwards, born, and live before; emptied into the
@@ -125,7 +147,7 @@ void Apply(Cell *pPlane, const std::uint8_t *live, const std::uint8_t *prev,
         nAlive = nBorn = nLive = U8x16 {};
     };
     int i = 0;
-    for (; i + 16 <= PLANE_CELLS; i += 16) {
+    for (; i + 16 <= nCells; i += 16) {
         // Two cache lines of the plane ahead, into the second-level cache.
         if (pAhead) {
             __builtin_prefetch(pAhead + i, 0, 2);
@@ -144,6 +166,7 @@ void Apply(Cell *pPlane, const std::uint8_t *live, const std::uint8_t *prev,
         const U8x16 bBorn = ~bLive & reinterpret_cast<U8x16>(t == rule.nBirth);
         const U8x16 bAlive = (bLive & bSurvive) | bBorn;
         CommitSixteen(pPlane + i, (bAlive & 1) | (bLive & ~bSurvive & 2), ages);
+        IncludeBytes(bAlive, i, after);
         nAlive -= bAlive;
         nBorn -= bBorn;
         nLive += l;
@@ -155,8 +178,8 @@ void Apply(Cell *pPlane, const std::uint8_t *live, const std::uint8_t *prev,
         census.census.nOldest = std::max(census.census.nOldest, ages.oldest[j]);
         census.census.nYoungest = std::min(census.census.nYoungest, ages.youngest[j]);
     }
-    for (; i < PLANE_CELLS; ++i)
-        ApplyCell(pPlane[i], prev, cur, next, i, rule, census);
+    for (; i < nCells; ++i)
+        ApplyCell(pPlane[i], prev, cur, next, i, rule, census, after);
 }
 
 } // namespace

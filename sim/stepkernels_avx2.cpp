@@ -34,7 +34,7 @@ ZORVEX_AVX2 __m256i StatesOfEight(const Cell *pCells)
         _mm256_castsi256_ps(Load(pCells + 4)), _MM_SHUFFLE(2, 0, 2, 0)));
 }
 
-ZORVEX_AVX2 PlaneFacts Extract(const Cell *pPlane, std::uint8_t *live)
+ZORVEX_AVX2 PlaneFacts Extract(const Cell *pPlane, int nCells, std::uint8_t *live)
 {
     // The packs leave pairs of cells 0, 2, 4 ... 14 in the low lane and 1, 3 ... 15 in the high
     // one.
@@ -42,7 +42,7 @@ ZORVEX_AVX2 PlaneFacts Extract(const Cell *pPlane, std::uint8_t *live)
         0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
     __m256i all = _mm256_setzero_si256();
     int i = 0;
-    for (; i + 32 <= PLANE_CELLS; i += 32) {
+    for (; i + 32 <= nCells; i += 32) {
         const __m256i low
             = _mm256_packs_epi32(StatesOfEight(pPlane + i), StatesOfEight(pPlane + i + 8));
         const __m256i high
@@ -54,21 +54,21 @@ ZORVEX_AVX2 PlaneFacts Extract(const Cell *pPlane, std::uint8_t *live)
                 _mm256_permute4x64_epi64(bytes, _MM_SHUFFLE(3, 1, 2, 0)), pairOrder));
     }
     std::uint32_t nAll = 0;
-    for (; i < PLANE_CELLS; ++i) {
+    for (; i < nCells; ++i) {
         const std::uint32_t nState = static_cast<std::uint32_t>(pPlane[i].nState);
         live[FIRST + i] = static_cast<std::uint8_t>(nState);
         nAll |= nState;
     }
     const bool bOdd = (nAll & ~1u) != 0 || !_mm256_testz_si256(all, _mm256_set1_epi8(-2));
     if (bOdd)
-        return ExtractOddLiveness(pPlane, live);
+        return ExtractOddLiveness(pPlane, nCells, live);
     return { nAll != 0 || !_mm256_testz_si256(all, all), false };
 }
 
 ZORVEX_AVX2 void SumKernel(
-    const std::uint8_t *live, std::uint8_t *work, std::uint8_t *sums, Sum sum)
+    const std::uint8_t *live, std::uint8_t *work, std::uint8_t *sums, Sum sum, int nCells)
 {
-    SumPlane(live, work, sums, sum);
+    SumPlane(live, work, sums, sum, nCells);
 }
 
 // The rule runs on bytes, 32 cells at a time, and leaves two codes per cell in memory: keep (0xFF
@@ -78,7 +78,8 @@ ZORVEX_AVX2 void SumKernel(
 // 2^32). The figures come out of the same two loops: counts of the byte masks in the first, the
 // oldest and youngest of the committed ages, masked by alive, in the second.
 
-// A byte plane's cells rounded up to whole vectors; the cells past the plane read its zero row.
+// A byte plane's cells rounded up to whole vectors; the cells past a run read whatever follows it
+// in the byte planes, and their results are dropped.
 inline constexpr int CODE_CELLS = (PLANE_CELLS + 31) / 32 * 32;
 static_assert(FIRST + CODE_CELLS <= PLANE_BYTES, "the last vector stays within the byte plane");
 
@@ -155,25 +156,29 @@ ZORVEX_AVX2 void CountEight(
         extremes.youngest, BlendLanes(_mm256_set1_epi32(INT32_MAX), ages, alive));
 }
 
-ZORVEX_AVX2 void Apply(Cell *pPlane, const std::uint8_t *live, const std::uint8_t *prev,
-    const std::uint8_t *cur, const std::uint8_t *next, ByteRule rule, GenerationCensus &census,
-    const Cell *pAhead)
+ZORVEX_AVX2 void Apply(Cell *pPlane, int nCells, const std::uint8_t *live,
+    const std::uint8_t *prev, const std::uint8_t *cur, const std::uint8_t *next, ByteRule rule,
+    GenerationCensus &census, CellRange &after, const Cell *pAhead)
 {
     alignas(32) std::uint8_t keepCodes[CODE_CELLS];
     // Per 32 cells, as the in-lane byte interleave leaves them: the pairs of cells 0-7 and 16-23,
     // then those of cells 8-15 and 24-31.
     alignas(32) std::uint8_t pairCodes[2 * CODE_CELLS];
 
+    // The vector code takes whole fours of cells; the last one or two of a run of an odd number of
+    // rows go cell by cell.
+    const int nFours = nCells / 4 * 4;
+    const int nCodes = (nFours + 31) / 32 * 32;
     const __m256i surviveMin = _mm256_set1_epi8(static_cast<char>(rule.nSurviveMin));
     const __m256i surviveMax = _mm256_set1_epi8(static_cast<char>(rule.nSurviveMax));
     const __m256i birth = _mm256_set1_epi8(static_cast<char>(rule.nBirth));
     const __m256i zero = _mm256_setzero_si256();
     // Byte counters: at most CODE_CELLS / 32 increments each, well within a byte.
     __m256i nAlive = zero, nBorn = zero, nLiveBefore = zero;
-    for (int i = 0; i < CODE_CELLS; i += 32) {
+    for (int i = 0; i < nCodes; i += 32) {
         const __m256i t = _mm256_add_epi8(
             _mm256_add_epi8(Load(prev + FIRST + i), Load(cur + FIRST + i)), Load(next + FIRST + i));
-        const __m256i l = Load(live + FIRST + i);
+        __m256i l = Load(live + FIRST + i);
         // Unsigned byte compares, 0 or all ones per byte.
         const __m256i survive
             = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_max_epu8(t, surviveMin), t),
@@ -184,16 +189,18 @@ ZORVEX_AVX2 void Apply(Cell *pPlane, const std::uint8_t *live, const std::uint8_
         Store(keepCodes + i, _mm256_or_si256(survive, empty));
         Store(pairCodes + 2 * i, _mm256_unpacklo_epi8(born, alive));
         Store(pairCodes + 2 * i + 32, _mm256_unpackhi_epi8(born, alive));
-        if (i + 32 > PLANE_CELLS) {
-            // Cells past the plane have no neighbours and are empty, yet a birth count of 0
-            // would count them as born.
-            const __m256i inPlane
-                = _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(PLANE_CELLS - i)),
-                    _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
-                        18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31));
-            born = _mm256_and_si256(born, inPlane);
-            alive = _mm256_and_si256(alive, inPlane);
+        if (i + 32 > nFours) {
+            // Cells past the fours are not committed here: whatever the bytes there hold, they
+            // add nothing to the figures.
+            const __m256i inRun = _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(nFours - i)),
+                _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
+                    19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31));
+            born = _mm256_and_si256(born, inRun);
+            alive = _mm256_and_si256(alive, inRun);
+            l = _mm256_and_si256(l, inRun);
         }
+        if (const auto nMask = static_cast<std::uint32_t>(_mm256_movemask_epi8(alive)))
+            after.Include(i + __builtin_ctz(nMask), i + 31 - __builtin_clz(nMask));
         nAlive = _mm256_sub_epi8(nAlive, alive);
         nBorn = _mm256_sub_epi8(nBorn, born);
         nLiveBefore = _mm256_add_epi8(nLiveBefore, l);
@@ -208,7 +215,7 @@ ZORVEX_AVX2 void Apply(Cell *pPlane, const std::uint8_t *live, const std::uint8_
     // Where the four cells of each eighth of 32 find their pairs.
     constexpr int PAIR_OFFSETS[8] = { 0, 8, 32, 40, 16, 24, 48, 56 };
     int i = 0;
-    for (; i + 32 <= PLANE_CELLS; i += 32) {
+    for (; i + 32 <= nFours; i += 32) {
         // Into the second-level cache: the first holds this plane's working set.
         if (pAhead) {
             for (int nLine = 0; nLine < 4; ++nLine)
@@ -223,17 +230,20 @@ ZORVEX_AVX2 void Apply(Cell *pPlane, const std::uint8_t *live, const std::uint8_
             CountEight(cells0, pairs0, cells1, pairs1, ages[g / 2 % 2]);
         }
     }
-    static_assert(PLANE_CELLS % 32 == 4, "the last cells are one four");
-    {
-        // A four counted twice over leaves the extremes as they are.
+    // The fours after the last whole 32; a four counted twice over leaves the extremes as they
+    // are.
+    for (int g = 0; i + 4 * g < nFours; ++g) {
         __m256i pairs;
-        const __m256i cells = CommitFour(pPlane + i, keepCodes + i, pairCodes + 2 * i, pairs);
+        const __m256i cells = CommitFour(
+            pPlane + i + 4 * g, keepCodes + i + 4 * g, pairCodes + 2 * i + PAIR_OFFSETS[g], pairs);
         CountEight(cells, pairs, cells, pairs, ages[0]);
     }
     census.census.nOldest = std::max(
         census.census.nOldest, LaneExtreme<true>(_mm256_max_epi32(ages[0].oldest, ages[1].oldest)));
     census.census.nYoungest = std::min(census.census.nYoungest,
         LaneExtreme<false>(_mm256_min_epi32(ages[0].youngest, ages[1].youngest)));
+    for (int j = nFours; j < nCells; ++j)
+        ApplyCell(pPlane[j], prev, cur, next, j, rule, census, after);
 }
 
 } // namespace

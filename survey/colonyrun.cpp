@@ -19,13 +19,26 @@ CColonyRun::CColonyRun(CGenerationStep::Code code)
 ColonyOutcome CColonyRun::Run(CellGrid &grid, const RuleSettings &rules, std::int32_t nSteps,
     bool bUntilSettled, const GenerationSink &onGeneration)
 {
-    GenerationCensus census { TakeCensus(grid), 0, 0 };
+    GridBox box = FindBox(grid);
+    return RunInBox(grid, box, rules, nSteps, bUntilSettled, onGeneration);
+}
+
+ColonyOutcome CColonyRun::Run(CColonyGrid &grid, const RuleSettings &rules, std::int32_t nSteps,
+    bool bUntilSettled, const GenerationSink &onGeneration)
+{
+    return RunInBox(grid.Cells(), grid.m_box, rules, nSteps, bUntilSettled, onGeneration);
+}
+
+ColonyOutcome CColonyRun::RunInBox(CellGrid &grid, GridBox &box, const RuleSettings &rules,
+    std::int32_t nSteps, bool bUntilSettled, const GenerationSink &onGeneration)
+{
+    GenerationCensus census { TakeCensus(grid, box), 0, 0 };
     ColonyOutcome outcome;
     // A step count up to INT32_MAX must not overflow the counter.
     for (std::int32_t nStep = 0;; ++nStep) {
         outcome.nStep = nStep;
         if (nStep > 0)
-            census = m_step.Advance(grid, rules);
+            census = m_step.Advance(grid, box, rules);
         if (onGeneration && !onGeneration(nStep, census))
             return outcome;
         if (census.census.nPopulation == 0) {
@@ -35,7 +48,7 @@ ColonyOutcome CColonyRun::Run(CellGrid &grid, const RuleSettings &rules, std::in
         if (bUntilSettled) {
             if (nStep == 0)
                 m_watch.Reset(rules);
-            if (const auto settling = m_watch.Observe(grid, nStep)) {
+            if (const auto settling = m_watch.Observe(grid, box, nStep)) {
                 outcome.eFate = FateOf(*settling);
                 outcome.settling = *settling;
                 return outcome;

@@ -2,6 +2,7 @@
 
 #include "cellgrid.h"
 #include "generationstep.h"
+#include "gridbox.h"
 #include "rulesettings.h"
 
 #include <cstdint>
@@ -38,6 +39,9 @@ public:
     // from the one before by a step under the rule given to Reset. Returns the settling when
     // nStep repeats one of the HISTORY generations before it.
     std::optional<Settling> Observe(const CellGrid &grid, int nStep);
+    // The same, reading only the rows of box, which must hold every live cell of the generation
+    // (the box the step leaves does).
+    std::optional<Settling> Observe(const CellGrid &grid, const GridBox &box, int nStep);
 
 private:
     struct Shape;

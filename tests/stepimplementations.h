@@ -7,8 +7,11 @@
 #include "census.h"
 #include "generationstep.h"
 #include "griddifference.h"
+#include "gridbox.h"
 #include "literalstep.h"
 #include "rulesettings.h"
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
@@ -45,6 +48,25 @@ inline std::string FiguresText(const GenerationCensus &figures)
         + ", deaths " + std::to_string(figures.nDeaths);
 }
 
+inline std::string BoxText(const GridBox &box)
+{
+    if (box.IsEmpty())
+        return "no rows";
+    return "x " + std::to_string(box.nX0) + ".." + std::to_string(box.nX1) + ", y "
+        + std::to_string(box.nY0) + ".." + std::to_string(box.nY1);
+}
+
+// A generation of the step on the grid's own rows, and a check that the rows it leaves are those
+// of the cells it leaves.
+inline GenerationCensus BoxGeneration(
+    CGenerationStep &step, CellGrid &grid, const RuleSettings &rules)
+{
+    GridBox box = FindBox(grid);
+    const GenerationCensus figures = step.Advance(grid, box, rules);
+    EXPECT_EQ(BoxText(box), BoxText(FindBox(grid))) << "the rows the step leaves";
+    return figures;
+}
+
 struct NamedStep
 {
     std::string name;
@@ -52,7 +74,7 @@ struct NamedStep
 };
 
 // The fast step in both builds of its vector code (the same one where the processor lacks AVX2),
-// and the literal reference.
+// on the whole world and on the colony's rows, and the literal reference.
 inline std::vector<NamedStep> AllSteps()
 {
     auto fastest = std::make_shared<CGenerationStep>(CGenerationStep::Code::Fastest);
@@ -65,6 +87,14 @@ inline std::vector<NamedStep> AllSteps()
         { "portable",
             [portable](CellGrid &grid, const RuleSettings &rules) {
                 return portable->Advance(grid, rules);
+            } },
+        { "fastest in its rows",
+            [fastest](CellGrid &grid, const RuleSettings &rules) {
+                return BoxGeneration(*fastest, grid, rules);
+            } },
+        { "portable in its rows",
+            [portable](CellGrid &grid, const RuleSettings &rules) {
+                return BoxGeneration(*portable, grid, rules);
             } },
         { "literal", LiteralGeneration },
     };
