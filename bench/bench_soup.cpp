@@ -63,8 +63,8 @@ void BM_SoupRunUntilSettled(benchmark::State &state)
         nGenerations += outcome.nStep;
         benchmark::DoNotOptimize(outcome);
     }
-    state.counters["generations"] = benchmark::Counter(
-        static_cast<double>(nGenerations), benchmark::Counter::kAvgIterations);
+    state.counters["generations"]
+        = benchmark::Counter(static_cast<double>(nGenerations), benchmark::Counter::kAvgIterations);
 }
 
 } // namespace

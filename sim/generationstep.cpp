@@ -90,8 +90,7 @@ Cell OddCellAfter(Cell cell, int k, const RuleSettings &rules)
 
 // A plane holding other states: the rule cell by cell on the exact counts.
 void ApplyOddPlane(Cell *pPlane, int nCells, const std::uint8_t *prev, const std::uint8_t *cur,
-    const std::uint8_t *next, const RuleSettings &rules, GenerationCensus &census,
-    CellRange &after)
+    const std::uint8_t *next, const RuleSettings &rules, GenerationCensus &census, CellRange &after)
 {
     for (int i = 0; i < nCells; ++i) {
         Cell &cell = pPlane[i];
@@ -152,8 +151,7 @@ GenerationCensus CGenerationStep::Advance(CellGrid &grid, const RuleSettings &ru
     return Advance(grid, box, rules);
 }
 
-GenerationCensus CGenerationStep::Advance(
-    CellGrid &grid, GridBox &box, const RuleSettings &rules)
+GenerationCensus CGenerationStep::Advance(CellGrid &grid, GridBox &box, const RuleSettings &rules)
 {
     Scratch &s = *m_pScratch;
     const Kernels &k = *s.pKernels;

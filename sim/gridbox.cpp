@@ -32,6 +32,6 @@ void ClearBox(CellGrid &grid, const GridBox &box)
     if (box.IsEmpty())
         return;
     for (int x = box.nX0; x <= box.nX1; ++x)
-        std::memset(&grid.cells[CellIndex(x, 0, 0) + box.PlaneBegin()], 0,
-            sizeof(Cell) * box.PlaneCells());
+        std::memset(
+            &grid.cells[CellIndex(x, 0, 0) + box.PlaneBegin()], 0, sizeof(Cell) * box.PlaneCells());
 }

@@ -26,7 +26,8 @@ PlaneFacts Extract(const Cell *__restrict pPlane, int nCells, std::uint8_t *__re
     return { nAll != 0, false };
 }
 
-void SumKernel(const std::uint8_t *live, std::uint8_t *work, std::uint8_t *sums, Sum sum, int nCells)
+void SumKernel(
+    const std::uint8_t *live, std::uint8_t *work, std::uint8_t *sums, Sum sum, int nCells)
 {
     SumPlane(live, work, sums, sum, nCells);
 }
@@ -117,10 +118,10 @@ void IncludeBytes(const U8x16 &v, int i, CellRange &range)
     if ((nHalves[0] | nHalves[1]) == 0)
         return;
 #if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    const int nFirst = nHalves[0] ? __builtin_ctzll(nHalves[0]) / 8
-                                  : 8 + __builtin_ctzll(nHalves[1]) / 8;
-    const int nLast = nHalves[1] ? 15 - __builtin_clzll(nHalves[1]) / 8
-                                 : 7 - __builtin_clzll(nHalves[0]) / 8;
+    const int nFirst
+        = nHalves[0] ? __builtin_ctzll(nHalves[0]) / 8 : 8 + __builtin_ctzll(nHalves[1]) / 8;
+    const int nLast
+        = nHalves[1] ? 15 - __builtin_clzll(nHalves[1]) / 8 : 7 - __builtin_clzll(nHalves[0]) / 8;
 #else
     int nFirst = 0, nLast = 15;
     while (v[nFirst] == 0)

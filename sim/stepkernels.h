@@ -64,8 +64,8 @@ struct Kernels
     // Liveness of the run into live, and its facts.
     PlaneFacts (*extract)(const Cell *pRun, int nCells, std::uint8_t *live);
     // The run's sums into sums; work is scratch whose rows either side of the run must be zero.
-    void (*sum)(const std::uint8_t *live, std::uint8_t *work, std::uint8_t *sums, Sum sum,
-        int nCells);
+    void (*sum)(
+        const std::uint8_t *live, std::uint8_t *work, std::uint8_t *sums, Sum sum, int nCells);
     // Rule and commit for a run of states 0 and 1, given the sums of the planes x - 1, x, x + 1;
     // the run's figures are added into census and the cells not empty afterwards into after.
     // pAhead, when not null, is the run the next extraction reads: it is fetched into cache

@@ -156,9 +156,9 @@ ZORVEX_AVX2 void CountEight(
         extremes.youngest, BlendLanes(_mm256_set1_epi32(INT32_MAX), ages, alive));
 }
 
-ZORVEX_AVX2 void Apply(Cell *pPlane, int nCells, const std::uint8_t *live,
-    const std::uint8_t *prev, const std::uint8_t *cur, const std::uint8_t *next, ByteRule rule,
-    GenerationCensus &census, CellRange &after, const Cell *pAhead)
+ZORVEX_AVX2 void Apply(Cell *pPlane, int nCells, const std::uint8_t *live, const std::uint8_t *prev,
+    const std::uint8_t *cur, const std::uint8_t *next, ByteRule rule, GenerationCensus &census,
+    CellRange &after, const Cell *pAhead)
 {
     alignas(32) std::uint8_t keepCodes[CODE_CELLS];
     // Per 32 cells, as the in-lane byte interleave leaves them: the pairs of cells 0-7 and 16-23,

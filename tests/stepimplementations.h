@@ -6,8 +6,8 @@
 #include "cellgrid.h"
 #include "census.h"
 #include "generationstep.h"
-#include "griddifference.h"
 #include "gridbox.h"
+#include "griddifference.h"
 #include "literalstep.h"
 #include "rulesettings.h"
 
