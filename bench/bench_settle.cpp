@@ -1,5 +1,6 @@
 #include "cellgrid.h"
 #include "generationstep.h"
+#include "gridbox.h"
 #include "rulesettings.h"
 #include "settlewatch.h"
 
@@ -8,8 +9,8 @@
 #include <chrono>
 #include <cstring>
 
-// A glider on its way, with and without the settle watch after each generation: the watch reads
-// only the rows around the last bounding box. (Whole-cube colonies are in the step benchmark.)
+// A glider on its way, with and without the settle watch after each generation: the step and the
+// watch work on the glider's rows alone. (Whole-cube colonies are in the step benchmark.)
 // The glider runs on from generation to generation and is put back to its start every RESTART
 // generations outside the timed region.
 
@@ -36,19 +37,22 @@ void BM_GliderGeneration(benchmark::State &state, bool bWatched)
     PlaceGlider(*saved);
     CGenerationStep step;
     CSettleWatch watch;
+    const GridBox savedBox = FindBox(*saved);
+    GridBox box;
     int nStep = RESTART;
     for (auto _ : state) {
         if (nStep == RESTART) {
             std::memcpy(grid.get(), saved.get(), sizeof(CellGrid));
+            box = savedBox;
             watch.Reset(GLIDER_RULES);
-            watch.Observe(*grid, 0);
+            watch.Observe(*grid, box, 0);
             nStep = 0;
         }
         ++nStep;
         const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(step.Advance(*grid, GLIDER_RULES));
+        benchmark::DoNotOptimize(step.Advance(*grid, box, GLIDER_RULES));
         if (bWatched)
-            benchmark::DoNotOptimize(watch.Observe(*grid, nStep));
+            benchmark::DoNotOptimize(watch.Observe(*grid, box, nStep));
         benchmark::ClobberMemory();
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());

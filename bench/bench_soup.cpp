@@ -1,4 +1,5 @@
 #include "cellgrid.h"
+#include "colonygrid.h"
 #include "colonyrun.h"
 #include "generationstep.h"
 #include "rulesettings.h"
@@ -18,7 +19,7 @@ constexpr RuleSettings RULES_4555 { 5, 3, 6, PLANE_3D };
 constexpr int SOUP_SIDE = 16;
 constexpr int SOUP_FROM = (GRID_SIDE - SOUP_SIDE) / 2;
 
-void PlaceSoup(CellGrid &grid, double dDensity, std::uint64_t nSeed)
+void PlaceSoup(CColonyGrid &grid, double dDensity, std::uint64_t nSeed)
 {
     std::mt19937_64 random(nSeed);
     std::bernoulli_distribution alive(dDensity);
@@ -26,20 +27,21 @@ void PlaceSoup(CellGrid &grid, double dDensity, std::uint64_t nSeed)
         for (int y = 0; y < SOUP_SIDE; ++y)
             for (int z = 0; z < SOUP_SIDE; ++z)
                 if (alive(random))
-                    CellAt(grid, SOUP_FROM + x, SOUP_FROM + y, SOUP_FROM + z).nState = CELL_ALIVE;
+                    grid.Place(SOUP_FROM + x, SOUP_FROM + y, SOUP_FROM + z, Cell { CELL_ALIVE, 0 });
 }
 
 // One generation of a fresh soup, put back outside the timed region each iteration.
 void BM_SoupGeneration(benchmark::State &state)
 {
-    auto saved = AllocateGrid();
+    CColonyGrid saved;
+    PlaceSoup(saved, 0.4, 7);
     auto grid = AllocateGrid();
-    PlaceSoup(*saved, 0.4, 7);
     CGenerationStep step;
     for (auto _ : state) {
-        std::memcpy(grid.get(), saved.get(), sizeof(CellGrid));
+        std::memcpy(grid.get(), &saved.Cells(), sizeof(CellGrid));
+        GridBox box = saved.Box();
         const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(step.Advance(*grid, RULES_4555));
+        benchmark::DoNotOptimize(step.Advance(*grid, box, RULES_4555));
         benchmark::ClobberMemory();
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
@@ -51,15 +53,15 @@ void BM_SoupGeneration(benchmark::State &state)
 // watch. The seeds go round a fixed set, so that the figure is a mean over several fates.
 void BM_SoupRunUntilSettled(benchmark::State &state)
 {
-    auto grid = AllocateGrid();
+    CColonyGrid grid;
     CColonyRun run;
     std::uint64_t nSeed = 0;
     std::int64_t nGenerations = 0;
     for (auto _ : state) {
-        ClearGrid(*grid);
-        PlaceSoup(*grid, 0.5, nSeed);
+        grid.Clear();
+        PlaceSoup(grid, 0.5, nSeed);
         nSeed = (nSeed + 1) % 16;
-        const ColonyOutcome outcome = run.Run(*grid, RULES_4555, 10000, true);
+        const ColonyOutcome outcome = run.Run(grid, RULES_4555, 10000, true);
         nGenerations += outcome.nStep;
         benchmark::DoNotOptimize(outcome);
     }

@@ -88,9 +88,26 @@ Cell OddCellAfter(Cell cell, int k, const RuleSettings &rules)
     return cell;
 }
 
-// A plane holding other states: the rule cell by cell on the exact counts.
+// The cells of a run that are not empty after the generation, as offsets within the run; nLast
+// is -1 when there is none.
+struct CellRange
+{
+    int nFirst = -1;
+    int nLast = -1;
+
+    void Include(int i)
+    {
+        if (nFirst < 0)
+            nFirst = i;
+        nLast = i;
+    }
+};
+
+// A plane holding other states: the rule cell by cell on the exact counts; alive[i] tells whether
+// cell i is live afterwards (state > 0), after which ones are not empty.
 void ApplyOddPlane(Cell *pPlane, int nCells, const std::uint8_t *prev, const std::uint8_t *cur,
-    const std::uint8_t *next, const RuleSettings &rules, GenerationCensus &census, CellRange &after)
+    const std::uint8_t *next, const RuleSettings &rules, GenerationCensus &census,
+    std::uint8_t *alive, CellRange &after)
 {
     for (int i = 0; i < nCells; ++i) {
         Cell &cell = pPlane[i];
@@ -99,9 +116,68 @@ void ApplyOddPlane(Cell *pPlane, int nCells, const std::uint8_t *prev, const std
         const std::int32_t nBefore = cell.nState;
         cell = OddCellAfter(cell, k, rules);
         CountCell(census, nBefore, cell);
+        alive[i] = cell.nState > 0;
         if (cell.nState != CELL_EMPTY)
-            after.Include(i, i);
+            after.Include(i);
     }
+}
+
+// The first and last of nCells bytes that are not 0, eight at a time: a plane of live cells finds
+// them at once.
+CellRange NonZeroBytes(const std::uint8_t *pBytes, int nCells)
+{
+    CellRange range;
+    int i = 0;
+    for (;; i += 8) {
+        if (i + 8 > nCells) {
+            while (i < nCells && pBytes[i] == 0)
+                ++i;
+            if (i == nCells)
+                return range;
+            break;
+        }
+        std::uint64_t n;
+        std::memcpy(&n, pBytes + i, sizeof n);
+        if (n != 0) {
+            while (pBytes[i] == 0)
+                ++i;
+            break;
+        }
+    }
+    range.nFirst = i;
+    // Byte i is not 0, so the search back ends there at the latest.
+    int j = nCells;
+    while (j - 8 > i) {
+        std::uint64_t n;
+        std::memcpy(&n, pBytes + j - 8, sizeof n);
+        if (n != 0)
+            break;
+        j -= 8;
+    }
+    --j;
+    while (pBytes[j] == 0)
+        --j;
+    range.nLast = j;
+    return range;
+}
+
+// Eight bytes, each 0 or with its lowest bit set, into eight bits, byte i to bit i. The partial
+// products never overlap, so nothing carries into the top byte.
+std::uint64_t PackEight(const std::uint8_t *pBytes)
+{
+    std::uint64_t n;
+    std::memcpy(&n, pBytes, sizeof n);
+    return ((n & 0x0101010101010101ULL) * 0x0102040810204080ULL) >> 56;
+}
+
+// A row of such bytes into its mask; the bytes read run on for 2 past the row.
+RowMask PackRow(const std::uint8_t *pRow)
+{
+    RowMask row { 0, 0 };
+    for (int g = 0; g < 8; ++g)
+        row.nLow |= PackEight(pRow + 8 * g) << (8 * g);
+    row.nHigh = PackEight(pRow + 64) & 0x3F;
+    return row;
 }
 
 // The rows the generation computes: the box grown by the mode's reach across planes and rows,
@@ -132,6 +208,7 @@ struct CGenerationStep::Scratch
     alignas(64) std::uint8_t live[2][PLANE_BYTES] = {}; // planes x and x + 1, by x's parity
     alignas(64) std::uint8_t work[PLANE_BYTES] = {};
     alignas(64) std::uint8_t sums[3][PLANE_BYTES] = {}; // a ring: planes x - 1, x, x + 1
+    alignas(64) std::uint8_t alive[PLANE_BYTES] = {}; // of the plane written, afterwards
     PlaneFacts facts[3]; // of the planes in sums
     const Kernels *pKernels = nullptr;
 };
@@ -151,7 +228,8 @@ GenerationCensus CGenerationStep::Advance(CellGrid &grid, const RuleSettings &ru
     return Advance(grid, box, rules);
 }
 
-GenerationCensus CGenerationStep::Advance(CellGrid &grid, GridBox &box, const RuleSettings &rules)
+GenerationCensus CGenerationStep::Advance(
+    CellGrid &grid, GridBox &box, const RuleSettings &rules, LiveRows *pLive)
 {
     Scratch &s = *m_pScratch;
     const Kernels &k = *s.pKernels;
@@ -189,15 +267,26 @@ GenerationCensus CGenerationStep::Advance(CellGrid &grid, GridBox &box, const Ru
         const std::uint8_t *prev = s.sums[nPrev] + nBegin, *cur = s.sums[nCur] + nBegin,
                            *next = s.sums[nNext] + nBegin;
         CellRange after;
-        if (s.facts[nCur].bOdd)
-            ApplyOddPlane(pRun, nCells, prev, cur, next, rules, census, after);
-        else if (bNeighboursLive || rules.nBirth == 0)
-            k.apply(pRun, nCells, s.live[x & 1] + nBegin, prev, cur, next, byteRule, census, after,
-                pAhead);
-        // Otherwise the plane is empty and every count is 0, which gives no birth: no change.
+        if (s.facts[nCur].bOdd) {
+            ApplyOddPlane(pRun, nCells, prev, cur, next, rules, census, s.alive, after);
+        } else if (bNeighboursLive || rules.nBirth == 0) {
+            k.apply(pRun, nCells, s.live[x & 1] + nBegin, prev, cur, next, byteRule, census,
+                s.alive, pAhead);
+            after = NonZeroBytes(s.alive, nCells);
+        } else {
+            // The plane is empty and every count is 0, which gives no birth: no change.
+            if (pLive)
+                std::fill(
+                    &pLive->rows[x][region.nY0], &pLive->rows[x][region.nY1] + 1, RowMask { 0, 0 });
+            return;
+        }
         if (after.nLast >= 0) {
             box.Include(x, region.nY0 + after.nFirst / GRID_SIDE);
             box.Include(x, region.nY0 + after.nLast / GRID_SIDE);
+        }
+        if (pLive) {
+            for (int y = region.nY0; y <= region.nY1; ++y)
+                pLive->rows[x][y] = PackRow(s.alive + (y - region.nY0) * GRID_SIDE);
         }
     };
 

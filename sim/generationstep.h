@@ -3,15 +3,17 @@
 #include "cellgrid.h"
 #include "census.h"
 #include "gridbox.h"
+#include "liverows.h"
 #include "rulesettings.h"
 
 #include <memory>
 
-// Advances a grid by one generation, synchronously and in place. The scratch planes it needs are
-// obtained once, by the constructor; Advance itself allocates nothing.
 // Whether the rule brings an empty cell without a live neighbour to life, so that a generation can
 // put cells anywhere in the world.
 bool BirthFromNothing(const RuleSettings &rules);
+
+// Advances a grid by one generation, synchronously and in place. The scratch planes it needs are
+// obtained once, by the constructor; Advance itself allocates nothing.
 
 class CGenerationStep
 {
@@ -31,8 +33,11 @@ public:
     // The same generation, computed only on the rows of box grown by the neighbourhood's reach
     // (the whole world under a birth count of 0). box must hold every cell whose state is not
     // empty (a larger box costs more and gives the same result); afterwards it is the smallest box
-    // of rows that holds every such cell of the new generation (empty when there is none).
-    GenerationCensus Advance(CellGrid &grid, GridBox &box, const RuleSettings &rules);
+    // of rows that holds every such cell of the new generation (empty when there is none). pLive,
+    // when given, receives the masks of the live cells (state > 0) of every row of the new box;
+    // its other rows are left as they are.
+    GenerationCensus Advance(
+        CellGrid &grid, GridBox &box, const RuleSettings &rules, LiveRows *pLive = nullptr);
 
 private:
     struct Scratch;

@@ -110,31 +110,9 @@ int SumBytes(const U8x16 &v)
     return n;
 }
 
-// Where the bytes of v that are not 0 lie, as offsets i + 0 ... i + 15, into range.
-void IncludeBytes(const U8x16 &v, int i, CellRange &range)
-{
-    std::uint64_t nHalves[2];
-    std::memcpy(nHalves, &v, sizeof nHalves);
-    if ((nHalves[0] | nHalves[1]) == 0)
-        return;
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    const int nFirst
-        = nHalves[0] ? __builtin_ctzll(nHalves[0]) / 8 : 8 + __builtin_ctzll(nHalves[1]) / 8;
-    const int nLast
-        = nHalves[1] ? 15 - __builtin_clzll(nHalves[1]) / 8 : 7 - __builtin_clzll(nHalves[0]) / 8;
-#else
-    int nFirst = 0, nLast = 15;
-    while (v[nFirst] == 0)
-        ++nFirst;
-    while (v[nLast] == 0)
-        --nLast;
-#endif
-    range.Include(i + nFirst, i + nLast);
-}
-
 void Apply(Cell *pPlane, int nCells, const std::uint8_t *live, const std::uint8_t *prev,
     const std::uint8_t *cur, const std::uint8_t *next, ByteRule rule, GenerationCensus &census,
-    CellRange &after, const Cell *pAhead)
+    std::uint8_t *after, const Cell *pAhead)
 {
     AgeExtremes ages { I32x4 {} - 1, I32x4 {} + INT32_MAX };
     // Byte counters of the cells alive afterwards, born, and live before; emptied into the
@@ -167,7 +145,7 @@ void Apply(Cell *pPlane, int nCells, const std::uint8_t *live, const std::uint8_
         const U8x16 bBorn = ~bLive & reinterpret_cast<U8x16>(t == rule.nBirth);
         const U8x16 bAlive = (bLive & bSurvive) | bBorn;
         CommitSixteen(pPlane + i, (bAlive & 1) | (bLive & ~bSurvive & 2), ages);
-        IncludeBytes(bAlive, i, after);
+        std::memcpy(after + i, &bAlive, sizeof bAlive);
         nAlive -= bAlive;
         nBorn -= bBorn;
         nLive += l;

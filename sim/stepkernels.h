@@ -41,21 +41,6 @@ struct ByteRule
     std::uint8_t nBirth;
 };
 
-// The cells of a run that are not empty after the generation, as offsets within the run; nLast
-// is -1 when there is none.
-struct CellRange
-{
-    int nFirst = -1;
-    int nLast = -1;
-
-    void Include(int nFirstHere, int nLastHere)
-    {
-        if (nFirst < 0)
-            nFirst = nFirstHere;
-        nLast = nLastHere;
-    }
-};
-
 // The kernels work on a run of nCells cells of one plane that starts at the beginning of a row:
 // every pointer points at the run's first cell (or byte), and a byte plane's index FIRST + i still
 // names cell i of the run. Rows either side of the run that the sums read must hold zeros.
@@ -67,12 +52,13 @@ struct Kernels
     void (*sum)(
         const std::uint8_t *live, std::uint8_t *work, std::uint8_t *sums, Sum sum, int nCells);
     // Rule and commit for a run of states 0 and 1, given the sums of the planes x - 1, x, x + 1;
-    // the run's figures are added into census and the cells not empty afterwards into after.
-    // pAhead, when not null, is the run the next extraction reads: it is fetched into cache
-    // meanwhile, so that the reading waits less.
+    // the run's figures are added into census, and after[i] is made not 0 for each cell i alive
+    // afterwards and 0 for every other (after has room for a whole vector past the run). pAhead,
+    // when not null, is the run the next extraction reads: it is fetched into cache meanwhile, so
+    // that the reading waits less.
     void (*apply)(Cell *pRun, int nCells, const std::uint8_t *live, const std::uint8_t *prev,
         const std::uint8_t *cur, const std::uint8_t *next, ByteRule rule, GenerationCensus &census,
-        CellRange &after, const Cell *pAhead);
+        std::uint8_t *after, const Cell *pAhead);
 };
 
 extern const Kernels PORTABLE_KERNELS;
@@ -158,7 +144,7 @@ ZORVEX_STEP_INLINE void CountCell(GenerationCensus &census, std::int32_t nStateB
 
 // One cell of a plane of states 0 and 1, for the cells after the last whole vector.
 ZORVEX_STEP_INLINE void ApplyCell(Cell &cell, const std::uint8_t *prev, const std::uint8_t *cur,
-    const std::uint8_t *next, int i, ByteRule rule, GenerationCensus &census, CellRange &after)
+    const std::uint8_t *next, int i, ByteRule rule, GenerationCensus &census, std::uint8_t *after)
 {
     const int t = prev[FIRST + i] + cur[FIRST + i] + next[FIRST + i];
     const bool bSurvive = t >= rule.nSurviveMin && t <= rule.nSurviveMax;
@@ -168,8 +154,7 @@ ZORVEX_STEP_INLINE void ApplyCell(Cell &cell, const std::uint8_t *prev, const st
     else if (t == rule.nBirth)
         cell = Cell { CELL_ALIVE, AgeByOne(cell.nAge) };
     CountCell(census, nBefore, cell);
-    if (cell.nState != CELL_EMPTY)
-        after.Include(i, i);
+    after[i] = cell.nState != CELL_EMPTY;
 }
 
 } // namespace stepkernels

@@ -158,7 +158,7 @@ ZORVEX_AVX2 void CountEight(
 
 ZORVEX_AVX2 void Apply(Cell *pPlane, int nCells, const std::uint8_t *live, const std::uint8_t *prev,
     const std::uint8_t *cur, const std::uint8_t *next, ByteRule rule, GenerationCensus &census,
-    CellRange &after, const Cell *pAhead)
+    std::uint8_t *after, const Cell *pAhead)
 {
     alignas(32) std::uint8_t keepCodes[CODE_CELLS];
     // Per 32 cells, as the in-lane byte interleave leaves them: the pairs of cells 0-7 and 16-23,
@@ -199,8 +199,7 @@ ZORVEX_AVX2 void Apply(Cell *pPlane, int nCells, const std::uint8_t *live, const
             alive = _mm256_and_si256(alive, inRun);
             l = _mm256_and_si256(l, inRun);
         }
-        if (const auto nMask = static_cast<std::uint32_t>(_mm256_movemask_epi8(alive)))
-            after.Include(i + __builtin_ctz(nMask), i + 31 - __builtin_clz(nMask));
+        Store(after + i, alive);
         nAlive = _mm256_sub_epi8(nAlive, alive);
         nBorn = _mm256_sub_epi8(nBorn, born);
         nLiveBefore = _mm256_add_epi8(nLiveBefore, l);

@@ -14,6 +14,7 @@ ColonyFate FateOf(const Settling &settling)
 CColonyRun::CColonyRun(CGenerationStep::Code code)
     : m_step(code)
     , m_watch(code)
+    , m_pLive(std::make_unique<LiveRows>())
 { }
 
 ColonyOutcome CColonyRun::Run(CellGrid &grid, const RuleSettings &rules, std::int32_t nSteps,
@@ -38,7 +39,7 @@ ColonyOutcome CColonyRun::RunInBox(CellGrid &grid, GridBox &box, const RuleSetti
     for (std::int32_t nStep = 0;; ++nStep) {
         outcome.nStep = nStep;
         if (nStep > 0)
-            census = m_step.Advance(grid, box, rules);
+            census = m_step.Advance(grid, box, rules, bUntilSettled ? m_pLive.get() : nullptr);
         if (onGeneration && !onGeneration(nStep, census))
             return outcome;
         if (census.census.nPopulation == 0) {
@@ -48,7 +49,11 @@ ColonyOutcome CColonyRun::RunInBox(CellGrid &grid, GridBox &box, const RuleSetti
         if (bUntilSettled) {
             if (nStep == 0)
                 m_watch.Reset(rules);
-            if (const auto settling = m_watch.Observe(grid, box, nStep)) {
+            // The loaded colony is read from the grid; every generation after it comes with
+            // the masks its step left.
+            const auto settling = nStep == 0 ? m_watch.Observe(grid, box, nStep)
+                                             : m_watch.Observe(*m_pLive, box, nStep);
+            if (settling) {
                 outcome.eFate = FateOf(*settling);
                 outcome.settling = *settling;
                 return outcome;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 // How a run ended.
 enum class ColonyFate {
@@ -54,4 +55,5 @@ private:
 
     CGenerationStep m_step;
     CSettleWatch m_watch;
+    std::unique_ptr<LiveRows> m_pLive; // the live cells of each generation, for the watch
 };

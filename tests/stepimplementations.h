@@ -56,14 +56,31 @@ inline std::string BoxText(const GridBox &box)
         + std::to_string(box.nY0) + ".." + std::to_string(box.nY1);
 }
 
+// The first row of the box whose mask differs from the live cells (state > 0) of the grid's row.
+inline std::string MaskDifference(const CellGrid &grid, const LiveRows &live, const GridBox &box)
+{
+    for (int x = box.nX0; x <= box.nX1; ++x)
+        for (int y = box.nY0; y <= box.nY1; ++y) {
+            RowMask row { 0, 0 };
+            for (int z = 0; z < GRID_SIDE; ++z)
+                if (CellAt(grid, x, y, z).nState > 0)
+                    (z < 64 ? row.nLow : row.nHigh) |= std::uint64_t { 1 } << (z % 64);
+            if (row.nLow != live.rows[x][y].nLow || row.nHigh != live.rows[x][y].nHigh)
+                return "row x " + std::to_string(x) + " y " + std::to_string(y);
+        }
+    return {};
+}
+
 // A generation of the step on the grid's own rows, and a check that the rows it leaves are those
-// of the cells it leaves.
+// of the cells it leaves, with the masks of their live cells.
 inline GenerationCensus BoxGeneration(
     CGenerationStep &step, CellGrid &grid, const RuleSettings &rules)
 {
     GridBox box = FindBox(grid);
-    const GenerationCensus figures = step.Advance(grid, box, rules);
+    const auto live = std::make_unique<LiveRows>();
+    const GenerationCensus figures = step.Advance(grid, box, rules, live.get());
     EXPECT_EQ(BoxText(box), BoxText(FindBox(grid))) << "the rows the step leaves";
+    EXPECT_EQ(MaskDifference(grid, *live, box), "") << "the masks of the live cells";
     return figures;
 }
 

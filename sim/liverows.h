@@ -1,0 +1,18 @@
+#pragma once
+
+#include "cellgrid.h"
+
+#include <cstdint>
+
+// The live cells (state > 0) of one row of constant x and y as a bit mask: bit z for cell z, z
+// 0..63 in nLow and 64..69 in nHigh.
+struct RowMask
+{
+    std::uint64_t nLow, nHigh;
+};
+
+// The row masks of a generation, rows[x][y]. Whoever fills it says which rows it wrote.
+struct LiveRows
+{
+    RowMask rows[GRID_SIDE][GRID_SIDE];
+};
