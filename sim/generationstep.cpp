@@ -103,12 +103,14 @@ struct CellRange
     }
 };
 
-// A plane holding other states: the rule cell by cell on the exact counts; alive[i] tells whether
-// cell i is live afterwards (state > 0), after which ones are not empty.
-void ApplyOddPlane(Cell *pPlane, int nCells, const std::uint8_t *prev, const std::uint8_t *cur,
+// A plane holding other states: the rule cell by cell on the exact counts; alive[i] is 0xFF where
+// cell i is live afterwards (state > 0) and 0 elsewhere, after tells which ones are not empty.
+// Returns how many are live.
+int ApplyOddPlane(Cell *pPlane, int nCells, const std::uint8_t *prev, const std::uint8_t *cur,
     const std::uint8_t *next, const RuleSettings &rules, GenerationCensus &census,
     std::uint8_t *alive, CellRange &after)
 {
+    int nLive = 0;
     for (int i = 0; i < nCells; ++i) {
         Cell &cell = pPlane[i];
         const int k
@@ -116,10 +118,12 @@ void ApplyOddPlane(Cell *pPlane, int nCells, const std::uint8_t *prev, const std
         const std::int32_t nBefore = cell.nState;
         cell = OddCellAfter(cell, k, rules);
         CountCell(census, nBefore, cell);
-        alive[i] = cell.nState > 0;
+        alive[i] = cell.nState > 0 ? 0xFF : 0;
+        nLive += cell.nState > 0;
         if (cell.nState != CELL_EMPTY)
             after.Include(i);
     }
+    return nLive;
 }
 
 // The first and last of nCells bytes that are not 0, eight at a time: a plane of live cells finds
@@ -159,25 +163,6 @@ CellRange NonZeroBytes(const std::uint8_t *pBytes, int nCells)
         --j;
     range.nLast = j;
     return range;
-}
-
-// Eight bytes, each 0 or with its lowest bit set, into eight bits, byte i to bit i. The partial
-// products never overlap, so nothing carries into the top byte.
-std::uint64_t PackEight(const std::uint8_t *pBytes)
-{
-    std::uint64_t n;
-    std::memcpy(&n, pBytes, sizeof n);
-    return ((n & 0x0101010101010101ULL) * 0x0102040810204080ULL) >> 56;
-}
-
-// A row of such bytes into its mask; the bytes read run on for 2 past the row.
-RowMask PackRow(const std::uint8_t *pRow)
-{
-    RowMask row { 0, 0 };
-    for (int g = 0; g < 8; ++g)
-        row.nLow |= PackEight(pRow + 8 * g) << (8 * g);
-    row.nHigh = PackEight(pRow + 64) & 0x3F;
-    return row;
 }
 
 // The rows the generation computes: the box grown by the mode's reach across planes and rows,
@@ -267,17 +252,24 @@ GenerationCensus CGenerationStep::Advance(
         const std::uint8_t *prev = s.sums[nPrev] + nBegin, *cur = s.sums[nCur] + nBegin,
                            *next = s.sums[nNext] + nBegin;
         CellRange after;
+        int nLive;
         if (s.facts[nCur].bOdd) {
-            ApplyOddPlane(pRun, nCells, prev, cur, next, rules, census, s.alive, after);
+            nLive = ApplyOddPlane(pRun, nCells, prev, cur, next, rules, census, s.alive, after);
         } else if (bNeighboursLive || rules.nBirth == 0) {
+            // In a plane of states 0 and 1 the cells present afterwards are the live ones.
+            const int nBefore = census.census.nPopulation;
             k.apply(pRun, nCells, s.live[x & 1] + nBegin, prev, cur, next, byteRule, census,
                 s.alive, pAhead);
-            after = NonZeroBytes(s.alive, nCells);
+            nLive = census.census.nPopulation - nBefore;
+            if (nLive > 0)
+                after = NonZeroBytes(s.alive, nCells);
         } else {
             // The plane is empty and every count is 0, which gives no birth: no change.
-            if (pLive)
+            if (pLive) {
                 std::fill(
                     &pLive->rows[x][region.nY0], &pLive->rows[x][region.nY1] + 1, RowMask { 0, 0 });
+                pLive->nPlaneLive[x] = 0;
+            }
             return;
         }
         if (after.nLast >= 0) {
@@ -285,8 +277,12 @@ GenerationCensus CGenerationStep::Advance(
             box.Include(x, region.nY0 + after.nLast / GRID_SIDE);
         }
         if (pLive) {
-            for (int y = region.nY0; y <= region.nY1; ++y)
-                pLive->rows[x][y] = PackRow(s.alive + (y - region.nY0) * GRID_SIDE);
+            pLive->nPlaneLive[x] = nLive;
+            if (nLive > 0)
+                k.pack(s.alive, region.nY1 - region.nY0 + 1, &pLive->rows[x][region.nY0]);
+            else
+                std::fill(
+                    &pLive->rows[x][region.nY0], &pLive->rows[x][region.nY1] + 1, RowMask { 0, 0 });
         }
     };
 

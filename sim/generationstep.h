@@ -34,8 +34,8 @@ public:
     // (the whole world under a birth count of 0). box must hold every cell whose state is not
     // empty (a larger box costs more and gives the same result); afterwards it is the smallest box
     // of rows that holds every such cell of the new generation (empty when there is none). pLive,
-    // when given, receives the masks of the live cells (state > 0) of every row of the new box;
-    // its other rows are left as they are.
+    // when given, receives the masks of the live cells (state > 0) of every row of the new box,
+    // and for each of its planes how many live cells they hold; the rest is left as it is.
     GenerationCensus Advance(
         CellGrid &grid, GridBox &box, const RuleSettings &rules, LiveRows *pLive = nullptr);
 

@@ -11,8 +11,10 @@ struct RowMask
     std::uint64_t nLow, nHigh;
 };
 
-// The row masks of a generation, rows[x][y]. Whoever fills it says which rows it wrote.
+// The row masks of a generation, rows[x][y], and how many live cells the rows written of each
+// plane hold. Whoever fills it says which rows it wrote.
 struct LiveRows
 {
     RowMask rows[GRID_SIDE][GRID_SIDE];
+    int nPlaneLive[GRID_SIDE];
 };

@@ -161,9 +161,30 @@ void Apply(Cell *pPlane, int nCells, const std::uint8_t *live, const std::uint8_
         ApplyCell(pPlane[i], prev, cur, next, i, rule, census, after);
 }
 
+// Eight bytes, each 0 or 0xFF, into eight bits, byte i to bit i. The partial products never
+// overlap, so nothing carries into the top byte.
+std::uint64_t PackEight(const std::uint8_t *pBytes)
+{
+    std::uint64_t n;
+    std::memcpy(&n, pBytes, sizeof n);
+    return ((n & 0x0101010101010101ULL) * 0x0102040810204080ULL) >> 56;
+}
+
+void Pack(const std::uint8_t *alive, int nRows, RowMask *pRows)
+{
+    for (int r = 0; r < nRows; ++r) {
+        const std::uint8_t *pRow = alive + r * GRID_SIDE;
+        RowMask row { 0, 0 };
+        for (int g = 0; g < 8; ++g)
+            row.nLow |= PackEight(pRow + 8 * g) << (8 * g);
+        row.nHigh = PackEight(pRow + 64) & 0x3F;
+        pRows[r] = row;
+    }
+}
+
 } // namespace
 
-const Kernels PORTABLE_KERNELS = { Extract, SumKernel, Apply };
+const Kernels PORTABLE_KERNELS = { Extract, SumKernel, Apply, Pack };
 
 #if !(defined(__x86_64__) || defined(__i386__))
 const Kernels *Avx2Kernels()

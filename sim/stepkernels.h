@@ -6,6 +6,7 @@
 
 #include "cellgrid.h"
 #include "census.h"
+#include "liverows.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -52,13 +53,16 @@ struct Kernels
     void (*sum)(
         const std::uint8_t *live, std::uint8_t *work, std::uint8_t *sums, Sum sum, int nCells);
     // Rule and commit for a run of states 0 and 1, given the sums of the planes x - 1, x, x + 1;
-    // the run's figures are added into census, and after[i] is made not 0 for each cell i alive
+    // the run's figures are added into census, and after[i] is made 0xFF for each cell i alive
     // afterwards and 0 for every other (after has room for a whole vector past the run). pAhead,
     // when not null, is the run the next extraction reads: it is fetched into cache meanwhile, so
     // that the reading waits less.
     void (*apply)(Cell *pRun, int nCells, const std::uint8_t *live, const std::uint8_t *prev,
         const std::uint8_t *cur, const std::uint8_t *next, ByteRule rule, GenerationCensus &census,
         std::uint8_t *after, const Cell *pAhead);
+    // Rows of such bytes, 0 or 0xFF, into the masks of their cells; the bytes read run on for 32
+    // past the last row.
+    void (*pack)(const std::uint8_t *alive, int nRows, RowMask *pRows);
 };
 
 extern const Kernels PORTABLE_KERNELS;
@@ -154,7 +158,7 @@ ZORVEX_STEP_INLINE void ApplyCell(Cell &cell, const std::uint8_t *prev, const st
     else if (t == rule.nBirth)
         cell = Cell { CELL_ALIVE, AgeByOne(cell.nAge) };
     CountCell(census, nBefore, cell);
-    after[i] = cell.nState != CELL_EMPTY;
+    after[i] = cell.nState != CELL_EMPTY ? 0xFF : 0;
 }
 
 } // namespace stepkernels

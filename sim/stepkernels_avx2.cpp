@@ -156,6 +156,40 @@ ZORVEX_AVX2 void CountEight(
         extremes.youngest, BlendLanes(_mm256_set1_epi32(INT32_MAX), ages, alive));
 }
 
+// The rule for 32 cells at i: their codes and their alive bytes into memory, their counts into
+// the byte counters. Where inRun is 0 a cell is left out of the figures (its codes and bytes are
+// written all the same, and never used).
+struct RuleCounters
+{
+    __m256i nAlive, nBorn, nLiveBefore;
+};
+
+ZORVEX_AVX2 ZORVEX_STEP_INLINE void RuleThirtyTwo(int i, const std::uint8_t *live,
+    const std::uint8_t *prev, const std::uint8_t *cur, const std::uint8_t *next,
+    const __m256i &surviveMin, const __m256i &surviveMax, const __m256i &birth,
+    std::uint8_t *keepCodes, std::uint8_t *pairCodes, std::uint8_t *after, __m256i inRun,
+    RuleCounters &counters)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i t = _mm256_add_epi8(
+        _mm256_add_epi8(Load(prev + FIRST + i), Load(cur + FIRST + i)), Load(next + FIRST + i));
+    const __m256i l = _mm256_and_si256(Load(live + FIRST + i), inRun);
+    // Unsigned byte compares, 0 or all ones per byte.
+    const __m256i survive = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_max_epu8(t, surviveMin), t),
+        _mm256_cmpeq_epi8(_mm256_min_epu8(t, surviveMax), t));
+    const __m256i empty = _mm256_cmpeq_epi8(l, zero);
+    const __m256i born
+        = _mm256_and_si256(_mm256_and_si256(_mm256_cmpeq_epi8(t, birth), empty), inRun);
+    const __m256i alive = _mm256_or_si256(born, _mm256_andnot_si256(empty, survive));
+    Store(keepCodes + i, _mm256_or_si256(survive, empty));
+    Store(pairCodes + 2 * i, _mm256_unpacklo_epi8(born, alive));
+    Store(pairCodes + 2 * i + 32, _mm256_unpackhi_epi8(born, alive));
+    Store(after + i, alive);
+    counters.nAlive = _mm256_sub_epi8(counters.nAlive, alive);
+    counters.nBorn = _mm256_sub_epi8(counters.nBorn, born);
+    counters.nLiveBefore = _mm256_add_epi8(counters.nLiveBefore, l);
+}
+
 ZORVEX_AVX2 void Apply(Cell *pPlane, int nCells, const std::uint8_t *live, const std::uint8_t *prev,
     const std::uint8_t *cur, const std::uint8_t *next, ByteRule rule, GenerationCensus &census,
     std::uint8_t *after, const Cell *pAhead)
@@ -168,42 +202,27 @@ ZORVEX_AVX2 void Apply(Cell *pPlane, int nCells, const std::uint8_t *live, const
     // The vector code takes whole fours of cells; the last one or two of a run of an odd number of
     // rows go cell by cell.
     const int nFours = nCells / 4 * 4;
-    const int nCodes = (nFours + 31) / 32 * 32;
     const __m256i surviveMin = _mm256_set1_epi8(static_cast<char>(rule.nSurviveMin));
     const __m256i surviveMax = _mm256_set1_epi8(static_cast<char>(rule.nSurviveMax));
     const __m256i birth = _mm256_set1_epi8(static_cast<char>(rule.nBirth));
-    const __m256i zero = _mm256_setzero_si256();
     // Byte counters: at most CODE_CELLS / 32 increments each, well within a byte.
-    __m256i nAlive = zero, nBorn = zero, nLiveBefore = zero;
-    for (int i = 0; i < nCodes; i += 32) {
-        const __m256i t = _mm256_add_epi8(
-            _mm256_add_epi8(Load(prev + FIRST + i), Load(cur + FIRST + i)), Load(next + FIRST + i));
-        __m256i l = Load(live + FIRST + i);
-        // Unsigned byte compares, 0 or all ones per byte.
-        const __m256i survive
-            = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_max_epu8(t, surviveMin), t),
-                _mm256_cmpeq_epi8(_mm256_min_epu8(t, surviveMax), t));
-        const __m256i empty = _mm256_cmpeq_epi8(l, zero);
-        __m256i born = _mm256_and_si256(_mm256_cmpeq_epi8(t, birth), empty);
-        __m256i alive = _mm256_or_si256(born, _mm256_andnot_si256(empty, survive));
-        Store(keepCodes + i, _mm256_or_si256(survive, empty));
-        Store(pairCodes + 2 * i, _mm256_unpacklo_epi8(born, alive));
-        Store(pairCodes + 2 * i + 32, _mm256_unpackhi_epi8(born, alive));
-        if (i + 32 > nFours) {
-            // Cells past the fours are not committed here: whatever the bytes there hold, they
-            // add nothing to the figures.
-            const __m256i inRun = _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(nFours - i)),
-                _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
-                    19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31));
-            born = _mm256_and_si256(born, inRun);
-            alive = _mm256_and_si256(alive, inRun);
-            l = _mm256_and_si256(l, inRun);
-        }
-        Store(after + i, alive);
-        nAlive = _mm256_sub_epi8(nAlive, alive);
-        nBorn = _mm256_sub_epi8(nBorn, born);
-        nLiveBefore = _mm256_add_epi8(nLiveBefore, l);
+    RuleCounters counters { _mm256_setzero_si256(), _mm256_setzero_si256(),
+        _mm256_setzero_si256() };
+    int i = 0;
+    for (; i + 32 <= nFours; i += 32)
+        RuleThirtyTwo(i, live, prev, cur, next, surviveMin, surviveMax, birth, keepCodes, pairCodes,
+            after, _mm256_set1_epi8(-1), counters);
+    if (i < nFours) {
+        // The cells past the fours are committed and counted apart; whatever the bytes there
+        // hold, they add nothing here.
+        const __m256i inRun = _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(nFours - i)),
+            _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+                20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31));
+        RuleThirtyTwo(i, live, prev, cur, next, surviveMin, surviveMax, birth, keepCodes, pairCodes,
+            after, inRun, counters);
     }
+    const __m256i nAlive = counters.nAlive, nBorn = counters.nBorn,
+                  nLiveBefore = counters.nLiveBefore;
     const int nPopulation = SumBytes(nAlive), nBirths = SumBytes(nBorn);
     census.census.nPopulation += nPopulation;
     census.nBirths += nBirths;
@@ -213,8 +232,7 @@ ZORVEX_AVX2 void Apply(Cell *pPlane, int nCells, const std::uint8_t *live, const
     AgeExtremes ages[2] = { start, start };
     // Where the four cells of each eighth of 32 find their pairs.
     constexpr int PAIR_OFFSETS[8] = { 0, 8, 32, 40, 16, 24, 48, 56 };
-    int i = 0;
-    for (; i + 32 <= nFours; i += 32) {
+    for (i = 0; i + 32 <= nFours; i += 32) {
         // Into the second-level cache: the first holds this plane's working set.
         if (pAhead) {
             for (int nLine = 0; nLine < 4; ++nLine)
@@ -245,11 +263,27 @@ ZORVEX_AVX2 void Apply(Cell *pPlane, int nCells, const std::uint8_t *live, const
         ApplyCell(pPlane[j], prev, cur, next, j, rule, census, after);
 }
 
+// The sign bits of 32 bytes.
+ZORVEX_AVX2 std::uint64_t SignBits(const std::uint8_t *p)
+{
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(Load(p)));
+}
+
+// One sign bit per byte: three loads give a row's 70 bits and 26 of the next row's.
+ZORVEX_AVX2 void Pack(const std::uint8_t *alive, int nRows, RowMask *pRows)
+{
+    for (int r = 0; r < nRows; ++r) {
+        const std::uint8_t *pRow = alive + r * GRID_SIDE;
+        pRows[r]
+            = RowMask { SignBits(pRow) | SignBits(pRow + 32) << 32, SignBits(pRow + 64) & 0x3F };
+    }
+}
+
 } // namespace
 
 const Kernels *Avx2Kernels()
 {
-    static const Kernels kernels = { Extract, SumKernel, Apply };
+    static const Kernels kernels = { Extract, SumKernel, Apply, Pack };
     return __builtin_cpu_supports("avx2") ? &kernels : nullptr;
 }
 

@@ -206,8 +206,7 @@ void CSettleWatch::Store::Read(
     for (int x = from[0]; x <= to[0]; ++x) {
         int nLive = 0;
         if (pGiven) {
-            for (int y = from[1]; y <= to[1]; ++y)
-                nLive += std::popcount(live.rows[x][y].nLow) + std::popcount(live.rows[x][y].nHigh);
+            nLive = pGiven->nPlaneLive[x];
         } else {
             RowMask *pRows = &own.rows[x][from[1]];
             nLive = readRows(&pGrid->cells[CellIndex(x, from[1], 0)], to[1] - from[1] + 1, pRows);

@@ -56,10 +56,17 @@ inline std::string BoxText(const GridBox &box)
         + std::to_string(box.nY0) + ".." + std::to_string(box.nY1);
 }
 
-// The first row of the box whose mask differs from the live cells (state > 0) of the grid's row.
+// The first row of the box whose mask differs from the live cells (state > 0) of the grid's row,
+// or the first plane whose count of them differs.
 inline std::string MaskDifference(const CellGrid &grid, const LiveRows &live, const GridBox &box)
 {
-    for (int x = box.nX0; x <= box.nX1; ++x)
+    for (int x = box.nX0; x <= box.nX1; ++x) {
+        int nLive = 0;
+        for (int i = 0; i < GRID_SIDE * GRID_SIDE; ++i)
+            nLive += grid.cells[CellIndex(x, 0, 0) + i].nState > 0;
+        if (nLive != live.nPlaneLive[x])
+            return "plane x " + std::to_string(x) + " counted " + std::to_string(live.nPlaneLive[x])
+                + " live cells of " + std::to_string(nLive);
         for (int y = box.nY0; y <= box.nY1; ++y) {
             RowMask row { 0, 0 };
             for (int z = 0; z < GRID_SIDE; ++z)
@@ -68,6 +75,7 @@ inline std::string MaskDifference(const CellGrid &grid, const LiveRows &live, co
             if (row.nLow != live.rows[x][y].nLow || row.nHigh != live.rows[x][y].nHigh)
                 return "row x " + std::to_string(x) + " y " + std::to_string(y);
         }
+    }
     return {};
 }
 
