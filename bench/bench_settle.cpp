@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <memory>
 
 // A glider on its way, with and without the settle watch after each generation: the step and the
 // watch work on the glider's rows alone. (Whole-cube colonies are in the step benchmark.)
@@ -37,6 +38,7 @@ void BM_GliderGeneration(benchmark::State &state, bool bWatched)
     PlaceGlider(*saved);
     CGenerationStep step;
     CSettleWatch watch;
+    const auto live = std::make_unique<LiveRows>();
     const GridBox savedBox = FindBox(*saved);
     GridBox box;
     int nStep = RESTART;
@@ -50,9 +52,12 @@ void BM_GliderGeneration(benchmark::State &state, bool bWatched)
         }
         ++nStep;
         const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(step.Advance(*grid, box, GLIDER_RULES));
-        if (bWatched)
-            benchmark::DoNotOptimize(watch.Observe(*grid, box, nStep));
+        if (bWatched) {
+            benchmark::DoNotOptimize(step.Advance(*grid, box, GLIDER_RULES, live.get()));
+            benchmark::DoNotOptimize(watch.Observe(*live, box, nStep));
+        } else {
+            benchmark::DoNotOptimize(step.Advance(*grid, box, GLIDER_RULES));
+        }
         benchmark::ClobberMemory();
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <random>
 
 // Each iteration starts from the same saved colony: it is copied back outside the timed region
@@ -89,18 +90,20 @@ void BM_PortableStep(benchmark::State &state, Colony colony, int nPlane)
         });
 }
 
-// A generation and then the settle watch, as --until-settled runs them. Every iteration shows the
-// watch the same generation, so it pays for the compare that confirms a match as well.
+// A generation and then the settle watch, as --until-settled runs them: the step leaves the masks
+// of the live rows, which the watch takes. Every iteration shows the watch the same generation, so
+// it pays for the compare that confirms a match as well.
 void BM_WatchedStep(benchmark::State &state, Colony colony, int nPlane)
 {
     CGenerationStep step;
     CSettleWatch watch;
+    const auto live = std::make_unique<LiveRows>();
     int nStep = 0;
     RunStep(state, colony, nPlane, [&](CellGrid &grid, GridBox &box, const RuleSettings &rules) {
-        benchmark::DoNotOptimize(step.Advance(grid, box, rules));
+        benchmark::DoNotOptimize(step.Advance(grid, box, rules, live.get()));
         if (nStep == 0)
             watch.Reset(rules);
-        benchmark::DoNotOptimize(watch.Observe(grid, box, ++nStep));
+        benchmark::DoNotOptimize(watch.Observe(*live, box, ++nStep));
     });
 }
 

@@ -12,7 +12,8 @@ namespace {
 typedef std::uint8_t U8x16 __attribute__((vector_size(16)));
 typedef std::uint32_t U32x4 __attribute__((vector_size(16)));
 
-PlaneFacts Extract(const Cell *__restrict pPlane, int nCells, std::uint8_t *__restrict live)
+ZORVEX_STEP_INLINE PlaneFacts ExtractRun(
+    const Cell *__restrict pPlane, int nCells, std::uint8_t *__restrict live)
 {
     // States 0 and 1 are their own liveness; the OR of all states tells whether that holds.
     std::uint32_t nAll = 0;
@@ -26,7 +27,7 @@ PlaneFacts Extract(const Cell *__restrict pPlane, int nCells, std::uint8_t *__re
     return { nAll != 0, false };
 }
 
-void SumKernel(
+ZORVEX_STEP_INLINE void SumRun(
     const std::uint8_t *live, std::uint8_t *work, std::uint8_t *sums, Sum sum, int nCells)
 {
     SumPlane(live, work, sums, sum, nCells);
@@ -110,9 +111,9 @@ int SumBytes(const U8x16 &v)
     return n;
 }
 
-void Apply(Cell *pPlane, int nCells, const std::uint8_t *live, const std::uint8_t *prev,
-    const std::uint8_t *cur, const std::uint8_t *next, ByteRule rule, GenerationCensus &census,
-    std::uint8_t *after, const Cell *pAhead)
+ZORVEX_STEP_INLINE void ApplyRun(Cell *pPlane, int nCells, const std::uint8_t *live,
+    const std::uint8_t *prev, const std::uint8_t *cur, const std::uint8_t *next, ByteRule rule,
+    GenerationCensus &census, std::uint8_t *after, const Cell *pAhead)
 {
     AgeExtremes ages { I32x4 {} - 1, I32x4 {} + INT32_MAX };
     // Byte counters of the cells alive afterwards, born, and live before; emptied into the
@@ -159,6 +160,32 @@ void Apply(Cell *pPlane, int nCells, const std::uint8_t *live, const std::uint8_
     }
     for (; i < nCells; ++i)
         ApplyCell(pPlane[i], prev, cur, next, i, rule, census, after);
+}
+
+// The kernels proper: a whole plane, the usual case, is compiled apart with its length known.
+PlaneFacts Extract(const Cell *pPlane, int nCells, std::uint8_t *live)
+{
+    return nCells == PLANE_CELLS ? ExtractRun(pPlane, PLANE_CELLS, live)
+                                 : ExtractRun(pPlane, nCells, live);
+}
+
+void SumKernel(
+    const std::uint8_t *live, std::uint8_t *work, std::uint8_t *sums, Sum sum, int nCells)
+{
+    if (nCells == PLANE_CELLS)
+        SumRun(live, work, sums, sum, PLANE_CELLS);
+    else
+        SumRun(live, work, sums, sum, nCells);
+}
+
+void Apply(Cell *pPlane, int nCells, const std::uint8_t *live, const std::uint8_t *prev,
+    const std::uint8_t *cur, const std::uint8_t *next, ByteRule rule, GenerationCensus &census,
+    std::uint8_t *after, const Cell *pAhead)
+{
+    if (nCells == PLANE_CELLS)
+        ApplyRun(pPlane, PLANE_CELLS, live, prev, cur, next, rule, census, after, pAhead);
+    else
+        ApplyRun(pPlane, nCells, live, prev, cur, next, rule, census, after, pAhead);
 }
 
 // Eight bytes, each 0 or 0xFF, into eight bits, byte i to bit i. The partial products never

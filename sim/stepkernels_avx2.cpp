@@ -34,7 +34,8 @@ ZORVEX_AVX2 __m256i StatesOfEight(const Cell *pCells)
         _mm256_castsi256_ps(Load(pCells + 4)), _MM_SHUFFLE(2, 0, 2, 0)));
 }
 
-ZORVEX_AVX2 PlaneFacts Extract(const Cell *pPlane, int nCells, std::uint8_t *live)
+ZORVEX_AVX2 ZORVEX_STEP_INLINE PlaneFacts ExtractRun(
+    const Cell *pPlane, int nCells, std::uint8_t *live)
 {
     // The packs leave pairs of cells 0, 2, 4 ... 14 in the low lane and 1, 3 ... 15 in the high
     // one.
@@ -65,7 +66,7 @@ ZORVEX_AVX2 PlaneFacts Extract(const Cell *pPlane, int nCells, std::uint8_t *liv
     return { nAll != 0 || !_mm256_testz_si256(all, all), false };
 }
 
-ZORVEX_AVX2 void SumKernel(
+ZORVEX_AVX2 ZORVEX_STEP_INLINE void SumRun(
     const std::uint8_t *live, std::uint8_t *work, std::uint8_t *sums, Sum sum, int nCells)
 {
     SumPlane(live, work, sums, sum, nCells);
@@ -190,9 +191,9 @@ ZORVEX_AVX2 ZORVEX_STEP_INLINE void RuleThirtyTwo(int i, const std::uint8_t *liv
     counters.nLiveBefore = _mm256_add_epi8(counters.nLiveBefore, l);
 }
 
-ZORVEX_AVX2 void Apply(Cell *pPlane, int nCells, const std::uint8_t *live, const std::uint8_t *prev,
-    const std::uint8_t *cur, const std::uint8_t *next, ByteRule rule, GenerationCensus &census,
-    std::uint8_t *after, const Cell *pAhead)
+ZORVEX_AVX2 ZORVEX_STEP_INLINE void ApplyRun(Cell *pPlane, int nCells, const std::uint8_t *live,
+    const std::uint8_t *prev, const std::uint8_t *cur, const std::uint8_t *next, ByteRule rule,
+    GenerationCensus &census, std::uint8_t *after, const Cell *pAhead)
 {
     alignas(32) std::uint8_t keepCodes[CODE_CELLS];
     // Per 32 cells, as the in-lane byte interleave leaves them: the pairs of cells 0-7 and 16-23,
@@ -261,6 +262,32 @@ ZORVEX_AVX2 void Apply(Cell *pPlane, int nCells, const std::uint8_t *live, const
         LaneExtreme<false>(_mm256_min_epi32(ages[0].youngest, ages[1].youngest)));
     for (int j = nFours; j < nCells; ++j)
         ApplyCell(pPlane[j], prev, cur, next, j, rule, census, after);
+}
+
+// The kernels proper: a whole plane, the usual case, is compiled apart with its length known.
+ZORVEX_AVX2 PlaneFacts Extract(const Cell *pPlane, int nCells, std::uint8_t *live)
+{
+    return nCells == PLANE_CELLS ? ExtractRun(pPlane, PLANE_CELLS, live)
+                                 : ExtractRun(pPlane, nCells, live);
+}
+
+ZORVEX_AVX2 void SumKernel(
+    const std::uint8_t *live, std::uint8_t *work, std::uint8_t *sums, Sum sum, int nCells)
+{
+    if (nCells == PLANE_CELLS)
+        SumRun(live, work, sums, sum, PLANE_CELLS);
+    else
+        SumRun(live, work, sums, sum, nCells);
+}
+
+ZORVEX_AVX2 void Apply(Cell *pPlane, int nCells, const std::uint8_t *live, const std::uint8_t *prev,
+    const std::uint8_t *cur, const std::uint8_t *next, ByteRule rule, GenerationCensus &census,
+    std::uint8_t *after, const Cell *pAhead)
+{
+    if (nCells == PLANE_CELLS)
+        ApplyRun(pPlane, PLANE_CELLS, live, prev, cur, next, rule, census, after, pAhead);
+    else
+        ApplyRun(pPlane, nCells, live, prev, cur, next, rule, census, after, pAhead);
 }
 
 // The sign bits of 32 bytes.
