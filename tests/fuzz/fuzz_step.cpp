@@ -13,7 +13,7 @@
 //
 // Each input runs twice: in one grid by the step over the whole world, in another by the step on
 // the colony's rows, which must also leave the rows of the reference's cells after every
-// generation.
+// generation and the masks of their live cells.
 
 #include "cellgrid.h"
 #include "census.h"
@@ -291,6 +291,22 @@ void CheckRows(const GridBox &got, const GridBox &expected)
     std::abort();
 }
 
+// The masks the step left for the rows of the new generation against the reference's live cells.
+void CheckMasks(const LiveRows &live, const GridBox &rows, const CLocalColony &colony)
+{
+    for (int x = rows.nX0; x <= rows.nX1; ++x)
+        for (int y = rows.nY0; y <= rows.nY1; ++y) {
+            RowMask expected { 0, 0 };
+            for (int z = 0; z < GRID_SIDE; ++z)
+                if (colony.At(x, y, z).nState > 0)
+                    (z < 64 ? expected.nLow : expected.nHigh) |= std::uint64_t { 1 } << (z % 64);
+            if (live.rows[x][y].nLow != expected.nLow || live.rows[x][y].nHigh != expected.nHigh) {
+                std::fprintf(stderr, "fuzz_step: the live mask of row x %d y %d is wrong\n", x, y);
+                std::abort();
+            }
+        }
+}
+
 void CheckCell(const Cell &got, int x, int y, int z, const Cell &expected)
 {
     if (got.nState != expected.nState || got.nAge != expected.nAge)
@@ -307,6 +323,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     static const std::unique_ptr<CellGrid> boxed = AllocateGrid();
     static CGenerationStep fastest(CGenerationStep::Code::Fastest);
     static CGenerationStep portable(CGenerationStep::Code::Portable);
+    static const std::unique_ptr<LiveRows> live = std::make_unique<LiveRows>();
 
     CInput in(data, size);
     RuleSettings rules;
@@ -367,12 +384,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     for (int i = 0; i < nSteps; ++i) {
         const GenerationCensus reported = step.Advance(*grid, rules);
-        const GenerationCensus reportedInRows = boxStep.Advance(*boxed, rows, rules);
+        const GenerationCensus reportedInRows = boxStep.Advance(*boxed, rows, rules, live.get());
         CLocalColony next = colony.Next(rules);
         const GenerationCensus expected = ExpectedCensus(colony, next, 0);
         CheckCensus(reported, expected);
         CheckCensus(reportedInRows, expected);
         CheckRows(rows, next.Rows());
+        CheckMasks(*live, rows, next);
         colony = std::move(next);
     }
     // Beyond the reach of the generations nothing may change; one more ring checks that. The
