@@ -181,13 +181,6 @@ GridBox RegionOf(const GridBox &box, const RuleSettings &rules, const Mode &mode
 
 } // namespace
 
-bool BirthFromNothing(const RuleSettings &rules)
-{
-    // The count an empty cell without live neighbours has is 0 in every mode, and both the byte
-    // rule and the exact code compare the birth count with it as it is.
-    return rules.nBirth == 0;
-}
-
 struct CGenerationStep::Scratch
 {
     alignas(64) std::uint8_t live[2][PLANE_BYTES] = {}; // planes x and x + 1, by x's parity
@@ -255,7 +248,7 @@ GenerationCensus CGenerationStep::Advance(
         int nLive;
         if (s.facts[nCur].bOdd) {
             nLive = ApplyOddPlane(pRun, nCells, prev, cur, next, rules, census, s.alive, after);
-        } else if (bNeighboursLive || rules.nBirth == 0) {
+        } else if (bNeighboursLive || BirthFromNothing(rules)) {
             // In a plane of states 0 and 1 the cells present afterwards are the live ones.
             const int nBefore = census.census.nPopulation;
             k.apply(pRun, nCells, s.live[x & 1] + nBegin, prev, cur, next, byteRule, census,

@@ -8,10 +8,6 @@
 
 #include <memory>
 
-// Whether the rule brings an empty cell without a live neighbour to life, so that a generation can
-// put cells anywhere in the world.
-bool BirthFromNothing(const RuleSettings &rules);
-
 // Advances a grid by one generation, synchronously and in place. The scratch planes it needs are
 // obtained once, by the constructor; Advance itself allocates nothing.
 

@@ -42,7 +42,8 @@ ColonyOutcome CColonyRun::RunInBox(CellGrid &grid, GridBox &box, const RuleSetti
             census = m_step.Advance(grid, box, rules, bUntilSettled ? m_pLive.get() : nullptr);
         if (onGeneration && !onGeneration(nStep, census))
             return outcome;
-        if (census.census.nPopulation == 0) {
+        // An empty world is the end only where the rule cannot bring cells into it.
+        if (census.census.nPopulation == 0 && !BirthFromNothing(rules)) {
             outcome.eFate = ColonyFate::Extinct;
             return outcome;
         }
