@@ -12,13 +12,16 @@ void CColonyGrid::Clear()
     m_box = m_used = GridBox {};
 }
 
-void CColonyGrid::Place(int x, int y, int z, Cell cell)
+bool CColonyGrid::Place(int x, int y, int z, Cell cell)
 {
+    if (!InGrid(x, y, z))
+        return false;
     CellAt(*m_pGrid, x, y, z) = cell;
     if (cell.nState != CELL_EMPTY)
         m_box.Include(x, y);
     else if (cell.nAge != 0)
         m_used.Include(x, y);
+    return true;
 }
 
 void CColonyGrid::Assign(const CellGrid &grid)

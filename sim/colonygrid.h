@@ -30,8 +30,9 @@ public:
 
     // Every cell empty with age 0; costs the rows the colonies since the last emptying used.
     void Clear();
-    // One cell, its coordinates within the world; the boxes grow to hold it.
-    void Place(int x, int y, int z, Cell cell);
+    // One cell; the boxes grow to hold it. False, and nothing written, for a place outside the
+    // world.
+    bool Place(int x, int y, int z, Cell cell);
     // A copy of a whole grid; reads and writes the whole world.
     void Assign(const CellGrid &grid);
     // The cells were written through Cells(): the boxes are found anew from the whole grid.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <functional>
 #include <memory>
@@ -187,7 +188,7 @@ TEST(ColonyGrid, OneStepServesColoniesOneAfterAnother)
 
 // Emptying costs only the rows used, and yet leaves no trace of any colony: cells that moved
 // away from where they were placed, ages without cells that a copy brought, and cells written by
-// hand and announced.
+// hand and announced. Places outside the world are refused.
 TEST(ColonyGrid, ClearLeavesNothingOfEarlierColonies)
 {
     CGenerationStep step;
@@ -207,6 +208,11 @@ TEST(ColonyGrid, ClearLeavesNothingOfEarlierColonies)
     grid.Advance(step, RULE_DEATH);
     grid.Clear();
     EXPECT_EQ(Difference(grid.Cells(), *empty), "") << "after a copy";
+
+    for (const auto &p : { std::array { -1, 0, 0 }, std::array { 0, GRID_SIDE, 0 },
+             std::array { 0, 0, GRID_SIDE }, std::array { INT_MIN, 5, 5 } })
+        EXPECT_FALSE(grid.Place(p[0], p[1], p[2], Cell { CELL_ALIVE, 1 }));
+    EXPECT_TRUE(grid.Box().IsEmpty()) << "nothing placed outside the world";
 
     CellAt(grid.Cells(), 5, 6, 7) = Cell { 2, 0 };
     CellAt(grid.Cells(), 65, 6, 7) = Cell { CELL_EMPTY, -4 };
