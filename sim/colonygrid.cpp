@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "colonygrid.h"
 
 CColonyGrid::CColonyGrid()

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "colonygrid.h"
 #include "colonyrun.h"
 #include "stepimplementations.h"
