@@ -58,17 +58,6 @@ struct Census
     std::vector<std::pair<std::string, std::uint64_t>> totals; // in the order written
 };
 
-std::vector<std::string_view> Lines(std::string_view sText)
-{
-    std::vector<std::string_view> lines;
-    while (!sText.empty()) {
-        const std::size_t nBreak = sText.find('\n');
-        lines.push_back(sText.substr(0, nBreak));
-        sText.remove_prefix(nBreak == std::string_view::npos ? sText.size() : nBreak + 1);
-    }
-    return lines;
-}
-
 // Seeds after the label, separated by single spaces, ascending.
 bool ParseSeeds(std::string_view sLine, std::string_view sLabel, std::vector<std::uint64_t> &seeds)
 {
@@ -168,7 +157,7 @@ PartCheck CheckCensusPart(const std::string &sName, std::string_view sText)
 {
     PartCheck check;
     check.sName = sName;
-    std::vector<std::string_view> lines = Lines(sText);
+    std::vector<std::string_view> lines = PartLines(sText);
     if (sText.substr(0, CENSUS_START.size()) != CENSUS_START) {
         check.sFault = "it does not start as a census of a search";
         return check;
@@ -199,7 +188,7 @@ std::string MergeCensusParts(const std::vector<std::string_view> &parts)
 {
     Census merged;
     for (const std::string_view sPart : parts) {
-        std::vector<std::string_view> lines = Lines(sPart);
+        std::vector<std::string_view> lines = PartLines(sPart);
         lines.pop_back();
         Census census;
         ReadCensus(lines, census);

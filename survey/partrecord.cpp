@@ -85,6 +85,17 @@ std::uint64_t ShardItemCount(std::uint64_t nTotal, std::uint64_t nShard, std::ui
     return nShard < nTotal ? (nTotal - nShard - 1) / nShards + 1 : 0;
 }
 
+std::vector<std::string_view> PartLines(std::string_view sText)
+{
+    std::vector<std::string_view> lines;
+    while (!sText.empty()) {
+        const std::size_t nBreak = sText.find('\n');
+        lines.push_back(sText.substr(0, nBreak));
+        sText.remove_prefix(nBreak == std::string_view::npos ? sText.size() : nBreak + 1);
+    }
+    return lines;
+}
+
 bool TakePartRecord(
     std::string_view sText, std::string_view sKind, std::string_view sUnit, PartCheck &check)
 {

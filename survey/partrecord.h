@@ -49,6 +49,9 @@ struct PartCheck
     std::string sFault;
 };
 
+// The lines of a part's text, each without its line break.
+std::vector<std::string_view> PartLines(std::string_view sText);
+
 // Reads the record on the last line of sText, that of a part of a sKind ("sweep", "search")
 // counting sUnit ("rows", "soups"), into check, setting bPart. False, with sFault saying so,
 // when the text ends without one.

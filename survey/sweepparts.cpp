@@ -10,18 +10,6 @@
 
 namespace {
 
-// The lines of sText, each without its line break.
-std::vector<std::string_view> SplitLines(std::string_view sText)
-{
-    std::vector<std::string_view> lines;
-    while (!sText.empty()) {
-        const std::size_t nBreak = sText.find('\n');
-        lines.push_back(sText.substr(0, nBreak));
-        sText.remove_prefix(nBreak == std::string_view::npos ? sText.size() : nBreak + 1);
-    }
-    return lines;
-}
-
 // The job number that starts a row; false when there is none.
 bool RowJob(std::string_view sRow, std::uint64_t &nJob)
 {
@@ -33,7 +21,7 @@ bool RowJob(std::string_view sRow, std::uint64_t &nJob)
 // The rows of a part: the lines between the header and the record.
 std::vector<std::string_view> PartRows(std::string_view sText)
 {
-    std::vector<std::string_view> lines = SplitLines(sText);
+    std::vector<std::string_view> lines = PartLines(sText);
     // Past the header, before the record (both checked before a part gets here).
     return { lines.begin() + 1, lines.end() - 1 };
 }
@@ -87,7 +75,7 @@ PartCheck CheckSweepPart(const std::string &sName, std::string_view sText)
 {
     PartCheck check;
     check.sName = sName;
-    const std::vector<std::string_view> lines = SplitLines(sText);
+    const std::vector<std::string_view> lines = PartLines(sText);
     const std::string sHeader = SweepCsvHeader();
     if (sText.substr(0, sHeader.size()) != sHeader) {
         check.sFault = "it does not start with the header of a sweep";
