@@ -302,9 +302,9 @@ void PrintSweepHelp()
 
 Runs every rule on every start colony and writes a CSV row for each job to
 OUTPUT ('-' for standard output). A job runs as 'run --until-settled --steps N'
-would: it ends when the colony dies out, when it settles (its live cells repeat
-those of one of the 64 generations before, moved as a whole or in place), or at
-step N.
+would: it ends when the colony dies out (not under birth 0, where an empty
+world fills again), when it settles (its live cells repeat those of one of the
+64 generations before, moved as a whole or in place), or at step N.
 
 Rules (one of the three):
   --rules LIST       rule texts in any form 'run --rule' takes, separated by
