@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 # Looks, before anything is built, for every library and tool the chosen parts of the build need,
 # and stops with one message that names the Debian package of each one missing, where CMake alone
 # would name a variable, or fail only at generate time (a target linked to X11::Xtst that does not

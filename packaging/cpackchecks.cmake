@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 # Run by cpack before it packs. A package is complete or not built: without help2man it would lack
 # the runner's manual, without dpkg-shlibdeps it would depend on none of the libraries the programs
 # load (and install anywhere, and not start), and without file CPack stops with a message of its
@@ -26,3 +28,9 @@ if(CPACK_GENERATOR STREQUAL "DEB")
             "Install them (sudo apt-get install ${command}) and build the package again.")
     endif()
 endif()
+
+# Reproducible by default: the archive's times are those of the commit packed (or the value of
+# SOURCE_DATE_EPOCH given), not the time cpack runs.
+include(${CPACK_ZORVEX_PACKAGING_DIR}/sourcedate.cmake)
+zorvex_source_date_epoch(epoch ${CPACK_ZORVEX_SOURCE_DIR})
+set(ENV{SOURCE_DATE_EPOCH} ${epoch})

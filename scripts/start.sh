@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets everything up, builds both programs and starts the window program. Arguments go to it.
 # The runner is left beside it, build/package/tools/zorvex3d-cli.
 # ZORVEX_SKIP_SETUP=1 skips installing packages (see scripts/setup.sh).
