@@ -158,6 +158,19 @@ int ParseDensity(std::string_view sCommand, const std::string &sText, double &dD
     return EXIT_DONE;
 }
 
+int ParseBlockSide(std::string_view sCommand, const std::string &sText, int nMax, int &nSide)
+{
+    std::int32_t nValue = 0;
+    const NumberParse eParse = ParseInt32(sText, nValue);
+    if (eParse == NumberParse::NotANumber)
+        return ReportUsageError(sCommand, "--block: " + Quoted(sText) + " is not an integer");
+    if (eParse == NumberParse::OutOfRange || nValue < 1 || nValue > nMax)
+        return ReportUsageError(sCommand,
+            "--block: " + Quoted(sText) + " is out of range (1 to " + std::to_string(nMax) + ")");
+    nSide = nValue;
+    return EXIT_DONE;
+}
+
 int ReportUsageError(std::string_view sCommand, const std::string &sMessage)
 {
     const std::string sHelp = sCommand.empty()

@@ -49,6 +49,9 @@ NumberParse ParseUnitFraction(std::string_view sText, double &dValue);
 // The value of a "--density" option, a fraction from 0 to 1. Returns EXIT_DONE, or the usage
 // error reported for sCommand.
 int ParseDensity(std::string_view sCommand, const std::string &sText, double &dDensity);
+// The value of a "--block" option, a cube's side from 1 to nMax. Returns EXIT_DONE, or the usage
+// error reported for sCommand.
+int ParseBlockSide(std::string_view sCommand, const std::string &sText, int nMax, int &nSide);
 
 // Prints "zorvex3d-cli: <message>" and a pointer to the help of the command on standard error;
 // returns EXIT_USAGE.
