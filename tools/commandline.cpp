@@ -202,3 +202,27 @@ std::string Quoted(std::string_view sText)
     sOut += '\'';
     return sOut;
 }
+
+int ParseStepLimit(std::string_view sCommand, const std::string &sText, std::int32_t &nSteps)
+{
+    const NumberParse eParse = ParseInt32(sText, nSteps);
+    if (eParse == NumberParse::NotANumber)
+        return ReportUsageError(sCommand, "--steps: " + Quoted(sText) + " is not an integer");
+    if (eParse == NumberParse::OutOfRange || nSteps < 0)
+        return ReportUsageError(
+            sCommand, "--steps: " + Quoted(sText) + " is out of range (0 to 2147483647)");
+    return EXIT_DONE;
+}
+
+int ParseJobCount(std::string_view sCommand, const std::string &sText, int nMax, int &nJobs)
+{
+    std::int32_t nValue = 0;
+    const NumberParse eParse = ParseInt32(sText, nValue);
+    if (eParse == NumberParse::NotANumber)
+        return ReportUsageError(sCommand, "--jobs: " + Quoted(sText) + " is not an integer");
+    if (eParse == NumberParse::OutOfRange || nValue < 1 || nValue > nMax)
+        return ReportUsageError(sCommand,
+            "--jobs: " + Quoted(sText) + " is out of range (1 to " + std::to_string(nMax) + ")");
+    nJobs = nValue;
+    return EXIT_DONE;
+}

@@ -4,6 +4,7 @@
 #include "commandline.h"
 #include "outputset.h"
 #include "planename.h"
+#include "progressline.h"
 #include "rangeoptions.h"
 #include "rulenotation.h"
 #include "rulespace.h"
@@ -15,8 +16,6 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
-
-#include <unistd.h>
 
 namespace {
 
@@ -170,26 +169,15 @@ int ParseSweepSettings(const CommandLine &line, SweepSettings &settings)
             return nStatus;
     }
 
-    if (const std::string *pSteps = line.Find("--steps")) {
-        const NumberParse eParse = ParseInt32(*pSteps, settings.nSteps);
-        if (eParse == NumberParse::NotANumber)
-            return ReportUsageError(COMMAND, "--steps: " + Quoted(*pSteps) + " is not an integer");
-        if (eParse == NumberParse::OutOfRange || settings.nSteps < 0)
-            return ReportUsageError(
-                COMMAND, "--steps: " + Quoted(*pSteps) + " is out of range (0 to 2147483647)");
-    }
+    if (const std::string *pSteps = line.Find("--steps"))
+        if (const int nStatus = ParseStepLimit(COMMAND, *pSteps, settings.nSteps);
+            nStatus != EXIT_DONE)
+            return nStatus;
     settings.nJobs = std::min(ProcessorCount(), MAX_THREADS);
-    if (const std::string *pJobs = line.Find("--jobs")) {
-        std::int32_t nJobs = 0;
-        const NumberParse eParse = ParseInt32(*pJobs, nJobs);
-        if (eParse == NumberParse::NotANumber)
-            return ReportUsageError(COMMAND, "--jobs: " + Quoted(*pJobs) + " is not an integer");
-        if (eParse == NumberParse::OutOfRange || nJobs < 1 || nJobs > MAX_THREADS)
-            return ReportUsageError(COMMAND,
-                "--jobs: " + Quoted(*pJobs) + " is out of range (1 to "
-                    + std::to_string(MAX_THREADS) + ")");
-        settings.nJobs = nJobs;
-    }
+    if (const std::string *pJobs = line.Find("--jobs"))
+        if (const int nStatus = ParseJobCount(COMMAND, *pJobs, MAX_THREADS, settings.nJobs);
+            nStatus != EXIT_DONE)
+            return nStatus;
     if (const std::string *pShard = line.Find("--shard"))
         if (const int nStatus = ParseShard(COMMAND, *pShard, settings.nShard, settings.nShards);
             nStatus != EXIT_DONE)
@@ -227,57 +215,21 @@ int ParseSweepSettings(const CommandLine &line, SweepSettings &settings)
     return EXIT_DONE;
 }
 
-// "sweep: 120 of 9854 jobs, 35.2 jobs/s, 4:36 left", rewritten in place on a terminal only.
-class CProgressLine
+// "sweep: 120 of 9854 jobs, 35.2 jobs/s, 4:36 left".
+std::string SweepProgress(std::uint64_t nDone, std::uint64_t nTotal, double dSeconds)
 {
-public:
-    explicit CProgressLine(std::uint64_t nTotal)
-        : m_nTotal(nTotal)
-        , m_bShown(::isatty(STDERR_FILENO) == 1)
-        , m_start(std::chrono::steady_clock::now())
-    { }
-
-    void Show(std::uint64_t nDone)
-    {
-        if (!m_bShown)
-            return;
-        const double dSeconds
-            = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
-        const double dRate = dSeconds > 0.0 ? static_cast<double>(nDone) / dSeconds : 0.0;
-        char text[160];
-        int nLength = std::snprintf(text, sizeof text, "%s: %llu of %llu jobs, %.1f jobs/s",
-            COMMAND, static_cast<unsigned long long>(nDone),
-            static_cast<unsigned long long>(m_nTotal), dRate);
-        if (dRate > 0.0) {
-            const auto nLeft
-                = static_cast<unsigned long long>(static_cast<double>(m_nTotal - nDone) / dRate);
-            nLength
-                += std::snprintf(text + nLength, sizeof text - static_cast<std::size_t>(nLength),
-                    ", %llu:%02llu:%02llu left", nLeft / 3600, nLeft / 60 % 60, nLeft % 60);
-        }
-        Write(text, nLength);
+    const double dRate = dSeconds > 0.0 ? static_cast<double>(nDone) / dSeconds : 0.0;
+    char text[160];
+    int nLength = std::snprintf(text, sizeof text, "%s: %llu of %llu jobs, %.1f jobs/s", COMMAND,
+        static_cast<unsigned long long>(nDone), static_cast<unsigned long long>(nTotal), dRate);
+    if (dRate > 0.0) {
+        const auto nLeft
+            = static_cast<unsigned long long>(static_cast<double>(nTotal - nDone) / dRate);
+        std::snprintf(text + nLength, sizeof text - static_cast<std::size_t>(nLength),
+            ", %llu:%02llu:%02llu left", nLeft / 3600, nLeft / 60 % 60, nLeft % 60);
     }
-
-    void Clear()
-    {
-        if (m_bShown && m_nWidth > 0)
-            Write("", 0);
-    }
-
-private:
-    // Pads with spaces over the rest of a longer line before, and leaves the cursor at the start.
-    void Write(const char *pText, int nLength)
-    {
-        std::fprintf(stderr, "\r%s%*s\r", pText, std::max(0, m_nWidth - nLength), "");
-        std::fflush(stderr);
-        m_nWidth = nLength;
-    }
-
-    std::uint64_t m_nTotal;
-    bool m_bShown;
-    std::chrono::steady_clock::time_point m_start;
-    int m_nWidth = 0;
-};
+    return text;
+}
 
 std::string FateCounts(const std::array<std::uint64_t, COLONY_FATE_COUNT> &counts)
 {
@@ -418,8 +370,12 @@ int SweepCommand(const std::vector<std::string> &args)
     std::string sWriteError;
     auto lastFlush = std::chrono::steady_clock::now();
     std::array<std::uint64_t, COLONY_FATE_COUNT> counts {};
-    CProgressLine progress(plan.ShardJobCount());
-    progress.Show(0);
+    CProgressLine progress;
+    const auto showProgress = [&](std::uint64_t nDone) {
+        if (progress.Shown())
+            progress.Show(SweepProgress(nDone, plan.ShardJobCount(), progress.Seconds()));
+    };
+    showProgress(0);
     const PoolEnd eEnd = RunSweep(
         plan, pColony.get(), settings.nSteps, settings.nJobs,
         [&](const SweepJob &job, const SweepOutcome &outcome) {
@@ -432,7 +388,7 @@ int SweepCommand(const std::vector<std::string> &args)
             lastFlush = now;
             return csv.Flush(sWriteError);
         },
-        [&](std::uint64_t nDone) { progress.Show(nDone); });
+        showProgress);
     progress.Clear();
     if (eEnd == PoolEnd::NoMemory) {
         ReportError("not enough memory for " + std::to_string(settings.nJobs) + " jobs");

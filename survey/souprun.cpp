@@ -1,0 +1,137 @@
+#include "souprun.h"
+
+#include "randomcolony.h"
+
+#include <algorithm>
+
+namespace {
+
+// The axes along which the mode lets cells move.
+std::array<bool, 3> MovingAxes(int nPlane)
+{
+    return { nPlane != PLANE_ZY, nPlane != PLANE_XZ, nPlane != PLANE_XY };
+}
+
+} // namespace
+
+CSoupRunner::CSoupRunner(const SoupSettings &settings, CGenerationStep::Code code)
+    : m_settings(settings)
+    , m_pGrid(AllocateGrid())
+    , m_step(code)
+    , m_watch(code)
+    , m_identifier(code)
+{ }
+
+int CSoupRunner::MarginDistance(const CellBox &box) const
+{
+    const std::array<bool, 3> axes = MovingAxes(m_settings.rules.nPlane);
+    int nDistance = GRID_SIDE;
+    for (int i = 0; i < 3; ++i)
+        if (axes[static_cast<std::size_t>(i)])
+            nDistance = std::min({ nDistance, box.lo[i] - (WALL_MARGIN - 1),
+                (GRID_SIDE - WALL_MARGIN) - box.hi[i] });
+    return std::max(nDistance, 0);
+}
+
+bool CSoupRunner::TakeOutLeaving(
+    const CellBox &box, std::vector<ObjectIdentity> &objects, bool &bRemoved)
+{
+    const std::array<bool, 3> axes = MovingAxes(m_settings.rules.nPlane);
+    const auto distanceToWall = [&axes](const CellPosition &cell) {
+        const std::array<int, 3> at { cell.x, cell.y, cell.z };
+        int nDistance = GRID_SIDE;
+        for (int i = 0; i < 3; ++i)
+            if (axes[static_cast<std::size_t>(i)])
+                nDistance = std::min({ nDistance, at[i], GRID_SIDE - 1 - at[i] });
+        return nDistance;
+    };
+    bRemoved = false;
+    for (const ObjectCells &object :
+        m_splitter.Split(LiveCells(*m_pGrid, box), m_settings.rules.nPlane)) {
+        int nClosest = GRID_SIDE;
+        for (const CellPosition &cell : object)
+            nClosest = std::min(nClosest, distanceToWall(cell));
+        if (nClosest >= WALL_MARGIN)
+            continue;
+        ObjectIdentity identity = m_identifier.Identify(object, m_settings.rules);
+        if (identity.eKind == ObjectKind::Moving) {
+            for (const CellPosition &cell : object)
+                CellAt(*m_pGrid, cell.x, cell.y, cell.z) = Cell { CELL_EMPTY, 0 };
+            objects.push_back(std::move(identity));
+            bRemoved = true;
+        } else if (nClosest == 0) {
+            if (m_settings.rules.nPlane == PLANE_3D)
+                return false;
+            // Planes never interact: the plane is a soup of its own as far as the wall goes.
+            const CellPosition &at = object.front();
+            const int nLevel = m_settings.rules.nPlane == PLANE_XY ? at.z
+                : m_settings.rules.nPlane == PLANE_XZ              ? at.y
+                                                                   : at.x;
+            for (int a = 0; a < GRID_SIDE; ++a)
+                for (int b = 0; b < GRID_SIDE; ++b) {
+                    Cell &cell = m_settings.rules.nPlane == PLANE_XY
+                        ? CellAt(*m_pGrid, a, b, nLevel)
+                        : m_settings.rules.nPlane == PLANE_XZ ? CellAt(*m_pGrid, a, nLevel, b)
+                                                              : CellAt(*m_pGrid, nLevel, a, b);
+                    cell = Cell { CELL_EMPTY, 0 };
+                }
+            ++m_nPlanesAtWall;
+            bRemoved = true;
+        }
+    }
+    return true;
+}
+
+SoupOutcome CSoupRunner::Run(std::uint64_t nSeed)
+{
+    const RuleSettings &rules = m_settings.rules;
+    FillRandomBlock(*m_pGrid, m_settings.dDensity, nSeed, m_settings.nBlock);
+    SoupOutcome outcome;
+    m_nPlanesAtWall = 0;
+    m_watch.Reset(rules);
+    m_watch.Observe(*m_pGrid, 0);
+    const int nLow = RandomBlockCorner(m_settings.nBlock);
+    CellBox box { { nLow, nLow, nLow },
+        { nLow + m_settings.nBlock - 1, nLow + m_settings.nBlock - 1,
+            nLow + m_settings.nBlock - 1 } };
+    // Light travels one cell a generation: the margin needs looking at only once it can be reached.
+    std::int64_t nNextLook = MarginDistance(box);
+    for (std::int32_t nStep = 1; nStep <= m_settings.nSteps; ++nStep) {
+        outcome.nSteps = nStep;
+        const GenerationCensus census = m_step.Advance(*m_pGrid, rules);
+        if (census.census.nPopulation == 0) {
+            outcome.eEnd = SoupEnd::Settled;
+            return outcome;
+        }
+        bool bRemoved = false;
+        if (nStep >= nNextLook) {
+            box = LiveBox(*m_pGrid);
+            const int nDistance = MarginDistance(box);
+            if (nDistance == 0 && !TakeOutLeaving(box, outcome.objects, bRemoved)) {
+                outcome.eEnd = SoupEnd::Wall;
+                outcome.objects.clear();
+                return outcome;
+            }
+            nNextLook = nStep + std::max(nDistance, 1);
+        }
+        if (bRemoved) {
+            // What is left no longer follows from the generations watched so far.
+            m_watch.Reset(rules);
+            m_watch.Observe(*m_pGrid, nStep);
+            if (LiveBox(*m_pGrid).Empty()) {
+                outcome.eEnd
+                    = m_nPlanesAtWall == m_settings.nBlock ? SoupEnd::Wall : SoupEnd::Settled;
+                if (outcome.eEnd == SoupEnd::Wall)
+                    outcome.objects.clear();
+                return outcome;
+            }
+        } else if (m_watch.Observe(*m_pGrid, nStep)) {
+            for (const ObjectCells &object : m_splitter.Split(LiveCells(*m_pGrid), rules.nPlane))
+                outcome.objects.push_back(m_identifier.Identify(object, rules));
+            outcome.eEnd = SoupEnd::Settled;
+            return outcome;
+        }
+    }
+    outcome.eEnd = SoupEnd::Unsettled;
+    return outcome;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "cellgrid.h"
+#include "generationstep.h"
+#include "objectcensus.h"
+#include "objectidentify.h"
+#include "objectsplit.h"
+#include "rulesettings.h"
+#include "settlewatch.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// How close to the wall a separate object may come before it is taken out and identified: a
+// spaceship is removed there, anything else that goes on to touch the wall ends the soup.
+inline constexpr int WALL_MARGIN = 4;
+
+// The largest soup that starts clear of the margin.
+inline constexpr int MAX_SOUP_SIDE = GRID_SIDE - 2 * WALL_MARGIN;
+
+// What a soup's run left to count.
+struct SoupOutcome
+{
+    SoupEnd eEnd = SoupEnd::Unsettled;
+    int nSteps = 0; // the generations run
+    std::vector<ObjectIdentity> objects; // taken out on their way to the wall, then the ash
+};
+
+// What every soup of a search shares.
+struct SoupSettings
+{
+    RuleSettings rules;
+    int nBlock = 16; // 1..MAX_SOUP_SIDE
+    double dDensity = 0.5;
+    std::int32_t nSteps = 2000;
+};
+
+// Runs soups one after another in a world of its own: the soup of seed S is the centred cube that
+// FillRandomBlock draws, run until its live cells settle or nSteps generations have passed. A
+// separate object (no cell within Chebyshev distance 2 of another live cell) that comes within
+// WALL_MARGIN cells of the wall, across the plane in a plane mode, is identified alone: a
+// spaceship is counted and removed, and anything else is left to run; a soup with a live cell on
+// the wall ends as touching it. In a plane mode each plane is a soup of its own as far as the
+// wall goes: a plane with a live cell on the wall is cleared and the rest run on, and the soup
+// ends as touching the wall only when every plane of it did. When the soup settles its cells are
+// split into objects, each identified alone. All memory but the outcome is obtained by the
+// constructor.
+class CSoupRunner
+{
+public:
+    explicit CSoupRunner(
+        const SoupSettings &settings, CGenerationStep::Code code = CGenerationStep::Code::Fastest);
+
+    // False when a world could not be allocated; Run may not be called then.
+    bool Ready() const { return m_pGrid != nullptr && m_identifier.Ready(); }
+
+    SoupOutcome Run(std::uint64_t nSeed);
+
+    // The identifier, for identifying further objects under the same rule.
+    CObjectIdentifier &Identifier() { return m_identifier; }
+
+private:
+    // Takes out the spaceships in the margin; box holds the live cells. False when the soup
+    // touches the wall.
+    bool TakeOutLeaving(const CellBox &box, std::vector<ObjectIdentity> &objects, bool &bRemoved);
+    // Generations before a cell of the box can enter the margin; 0 when one is in it.
+    int MarginDistance(const CellBox &box) const;
+
+    SoupSettings m_settings;
+    std::unique_ptr<CellGrid> m_pGrid;
+    CGenerationStep m_step;
+    CSettleWatch m_watch;
+    CObjectSplitter m_splitter;
+    CObjectIdentifier m_identifier;
+    int m_nPlanesAtWall = 0; // in a plane mode, the soup's planes cleared when they reached it
+};

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+void PrintIdentifyHelp();
+int IdentifyCommand(const std::vector<std::string> &args);

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+void PrintObjectHelp();
+int ObjectCommand(const std::vector<std::string> &args);

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+void PrintSearchHelp();
+int SearchCommand(const std::vector<std::string> &args);
