@@ -61,16 +61,22 @@ ObjectIdentity CObjectIdentifier::Identify(const ObjectCells &cells, const RuleS
         CellAt(*m_pGrid, cell.x + shift[0], cell.y + shift[1], cell.z + shift[2])
             = Cell { CELL_ALIVE, 0 };
 
-    // Each generation's cells lie within its step count of the start's box.
+    // Each generation's cells lie within one cell of the box of the generation before.
     std::vector<ObjectCells> phases;
     bool bWall = false;
+    CellBox last;
+    for (int i = 0; i < 3; ++i) {
+        last.lo[i] = found.lo[i] + shift[i];
+        last.hi[i] = found.hi[i] + shift[i];
+    }
     const auto keep = [&](int nStep, const GenerationCensus &) {
-        CellBox reach;
-        for (int i = 0; i < 3; ++i) {
-            reach.lo[i] = found.lo[i] + shift[i] - nStep;
-            reach.hi[i] = found.hi[i] + shift[i] + nStep;
+        CellBox reach = last;
+        for (int i = 0; i < 3 && nStep > 0; ++i) {
+            --reach.lo[i];
+            ++reach.hi[i];
         }
         phases.push_back(LiveCells(*m_pGrid, reach));
+        last = BoxOf(phases.back());
         bWall = bWall || TouchesWall(phases.back());
         return !bWall;
     };

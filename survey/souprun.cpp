@@ -59,7 +59,7 @@ bool CSoupRunner::TakeOutLeaving(
                 CellAt(*m_pGrid, cell.x, cell.y, cell.z) = Cell { CELL_EMPTY, 0 };
             objects.push_back(std::move(identity));
             bRemoved = true;
-        } else if (nClosest == 0) {
+        } else if (nClosest < WALL_REACH) {
             if (m_settings.rules.nPlane == PLANE_3D)
                 return false;
             // Planes never interact: the plane is a soup of its own as far as the wall goes.
@@ -112,7 +112,7 @@ SoupOutcome CSoupRunner::Run(std::uint64_t nSeed)
                 outcome.objects.clear();
                 return outcome;
             }
-            nNextLook = nStep + std::max(nDistance, 1);
+            nNextLook = nStep + (nDistance == 0 ? WALL_REACH : nDistance);
         }
         if (bRemoved) {
             // What is left no longer follows from the generations watched so far.

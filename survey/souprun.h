@@ -13,8 +13,12 @@
 #include <vector>
 
 // How close to the wall a separate object may come before it is taken out and identified: a
-// spaceship is removed there, anything else that goes on to touch the wall ends the soup.
-inline constexpr int WALL_MARGIN = 4;
+// spaceship is removed there, and anything else that comes within WALL_REACH cells ends the soup
+// as touching the wall. Objects in the margin are looked at every WALL_REACH generations, so that
+// nothing but a spaceship reaches the wall unseen, and a spaceship is looked at at least twice on
+// its way through the margin.
+inline constexpr int WALL_MARGIN = 8;
+inline constexpr int WALL_REACH = 3;
 
 // The largest soup that starts clear of the margin.
 inline constexpr int MAX_SOUP_SIDE = GRID_SIDE - 2 * WALL_MARGIN;
@@ -40,12 +44,12 @@ struct SoupSettings
 // FillRandomBlock draws, run until its live cells settle or nSteps generations have passed. A
 // separate object (no cell within Chebyshev distance 2 of another live cell) that comes within
 // WALL_MARGIN cells of the wall, across the plane in a plane mode, is identified alone: a
-// spaceship is counted and removed, and anything else is left to run; a soup with a live cell on
-// the wall ends as touching it. In a plane mode each plane is a soup of its own as far as the
-// wall goes: a plane with a live cell on the wall is cleared and the rest run on, and the soup
-// ends as touching the wall only when every plane of it did. When the soup settles its cells are
-// split into objects, each identified alone. All memory but the outcome is obtained by the
-// constructor.
+// spaceship is counted and removed, and anything else is left to run; a soup with a live cell
+// within WALL_REACH cells of the wall other than a spaceship's ends as touching it. In a plane mode
+// each plane is a soup of its own as far as the wall goes: a plane that reaches it is cleared and
+// the rest run on, and the soup ends as touching the wall only when every plane of it did. When the
+// soup settles its cells are split into objects, each identified alone. All memory but the outcome
+// is obtained by the constructor.
 class CSoupRunner
 {
 public:

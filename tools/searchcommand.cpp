@@ -141,7 +141,7 @@ of each (the census) to OUTPUT ('-' for standard output).
 Options:
   --rule TEXT, --birth N, --death-low N, --death-high N, --plane MODE
                  the rule, as 'zorvex3d-cli run' takes it
-  --block SIDE   side of the soup's cube, 1 to 62 (16)
+  --block SIDE   side of the soup's cube, 1 to 54 (16)
   --density D    chance of a live cell in the cube, 0 to 1 (0.5)
   --soups A..B   the seeds of the soups: soup S is the colony that
                  'random --density D --seed S --block SIDE' writes (required)
@@ -166,16 +166,20 @@ that interact), and it is named and counted.
 
 Escaping objects and the wall: the world has walls, and a cell by a wall lacks
 neighbours beyond it, so a colony that reaches one no longer follows the rule
-of open space. An object that has separated from the rest and comes within 4
-cells of a wall (on the plane's axes in a plane mode) is identified alone: a
-spaceship is counted and taken out of the soup before it reaches the wall.
-Anything else runs on; a soup that then has a live cell on a wall is counted
-as touching the wall, and none of its objects is counted. A soup that does not
-settle within N generations is counted as unsettled, with the spaceships it
-sent out.
+of open space. An object that has separated from the rest and comes within 8
+cells of a wall (on the plane's axes in a plane mode) is identified alone,
+every third generation while it stays there: a spaceship is counted and taken
+out of the soup before it reaches the wall. Anything else runs on; a soup that
+then has a live cell within 3 cells of a wall is counted as touching the wall,
+and none of its objects is counted. In a plane mode each plane of the cube is a
+soup of its own as far as the wall goes, since planes never interact: a plane
+that comes within 3 cells of a wall is cleared and the others run on, and the
+soup is counted as touching the wall only when all of its planes did. A soup
+that does not settle within N generations is counted as unsettled, with the
+spaceships it sent out counted.
 
 OUTPUT, the census:
-  # zorvex3d-cli search: rule=B5/S4-5 plane=3d block=16 density=0.5
+  # zorvex3d-cli search: rule=B5/S45 plane=3d block=16 density=0.5
     soups=1..1000 steps=2000 version=1.0    (one line; shard=I/N before
                                              version when sharded)
   name,kind,period,dx,dy,dz,cells,count,first_soup
