@@ -41,7 +41,7 @@ nothing passes between them in one generation.
 
 Example: the glider of 4555 from the colony library, and back from its name:
   zorvex3d-cli identify --rule 4555 glider-4555.zor
-  zorvex3d-cli object q4_10_2x3x3_3qt5 g.zor   # the name the first line gave
+  zorvex3d-cli object q4_10_2x3x4_0jpi9 g.zor
 
 Exit status: 0 done, 1 a file could not be read or written, 2 bad usage.
 )",
