@@ -18,15 +18,6 @@ class CliSearch : public Cli
 {
 };
 
-std::vector<std::string> Lines(const std::string &sText)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(sText);
-    for (std::string sLine; std::getline(in, sLine);)
-        lines.push_back(sLine);
-    return lines;
-}
-
 // The census names the glider of the library, and its first soup.
 TEST_F(CliSearch, CensusFollowsTheAgreedFormAndFindsTheGlider)
 {

@@ -1,6 +1,9 @@
 #include "rangeoptions.h"
 
 #include "commandline.h"
+#include "sweeprun.h"
+
+#include <algorithm>
 
 int ParseSeedRange(std::string_view sCommand, std::string_view sOption, const std::string &sText,
     std::uint64_t &nFirst, std::uint64_t &nLast)
@@ -31,5 +34,23 @@ int ParseShard(std::string_view sCommand, const std::string &sText, std::uint64_
     if (nShards == 0 || nShard >= nShards)
         return ReportUsageError(
             sCommand, "--shard: " + Quoted(sText) + " needs N of 1 or more and I from 0 to N-1");
+    return EXIT_DONE;
+}
+
+int ParseBatchOptions(std::string_view sCommand, const CommandLine &line, int nMaxJobs,
+    std::int32_t &nSteps, int &nJobs, std::uint64_t &nShard, std::uint64_t &nShards)
+{
+    if (const std::string *pSteps = line.Find("--steps"))
+        if (const int nStatus = ParseStepLimit(sCommand, *pSteps, nSteps); nStatus != EXIT_DONE)
+            return nStatus;
+    nJobs = std::min(ProcessorCount(), nMaxJobs);
+    if (const std::string *pJobs = line.Find("--jobs"))
+        if (const int nStatus = ParseJobCount(sCommand, *pJobs, nMaxJobs, nJobs);
+            nStatus != EXIT_DONE)
+            return nStatus;
+    if (const std::string *pShard = line.Find("--shard"))
+        if (const int nStatus = ParseShard(sCommand, *pShard, nShard, nShards);
+            nStatus != EXIT_DONE)
+            return nStatus;
     return EXIT_DONE;
 }

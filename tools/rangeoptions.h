@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commandline.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,3 +16,9 @@ int ParseSeedRange(std::string_view sCommand, std::string_view sOption, const st
 // "I/N" with 0 <= I < N, the value of "--shard".
 int ParseShard(std::string_view sCommand, const std::string &sText, std::uint64_t &nShard,
     std::uint64_t &nShards);
+
+// The options of a command that runs many soups on many threads: "--steps" (the step limit),
+// "--jobs" (1 to nMaxJobs; without it the processors this process may use, at most nMaxJobs) and
+// "--shard". Values not given keep what the arguments hold, but for nJobs.
+int ParseBatchOptions(std::string_view sCommand, const CommandLine &line, int nMaxJobs,
+    std::int32_t &nSteps, int &nJobs, std::uint64_t &nShard, std::uint64_t &nShards);

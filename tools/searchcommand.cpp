@@ -51,19 +51,10 @@ int ParseSearchSettings(const CommandLine &line, SearchSettings &settings)
         = ParseSeedRange(COMMAND, "--soups", *pSoups, plan.nFirstSoup, plan.nLastSoup);
         nStatus != EXIT_DONE)
         return nStatus;
-    if (const std::string *pSteps = line.Find("--steps"))
-        if (const int nStatus = ParseStepLimit(COMMAND, *pSteps, plan.soup.nSteps);
-            nStatus != EXIT_DONE)
-            return nStatus;
-    settings.nJobs = std::min(ProcessorCount(), MAX_THREADS);
-    if (const std::string *pJobs = line.Find("--jobs"))
-        if (const int nStatus = ParseJobCount(COMMAND, *pJobs, MAX_THREADS, settings.nJobs);
-            nStatus != EXIT_DONE)
-            return nStatus;
-    if (const std::string *pShard = line.Find("--shard"))
-        if (const int nStatus = ParseShard(COMMAND, *pShard, plan.nShard, plan.nShards);
-            nStatus != EXIT_DONE)
-            return nStatus;
+    if (const int nStatus = ParseBatchOptions(COMMAND, line, MAX_THREADS, plan.soup.nSteps,
+            settings.nJobs, plan.nShard, plan.nShards);
+        nStatus != EXIT_DONE)
+        return nStatus;
     if (const std::string *pSamples = line.Find("--samples")) {
         if (pSamples->empty())
             return ReportUsageError(COMMAND, "--samples: the folder name is empty");

@@ -169,19 +169,10 @@ int ParseSweepSettings(const CommandLine &line, SweepSettings &settings)
             return nStatus;
     }
 
-    if (const std::string *pSteps = line.Find("--steps"))
-        if (const int nStatus = ParseStepLimit(COMMAND, *pSteps, settings.nSteps);
-            nStatus != EXIT_DONE)
-            return nStatus;
-    settings.nJobs = std::min(ProcessorCount(), MAX_THREADS);
-    if (const std::string *pJobs = line.Find("--jobs"))
-        if (const int nStatus = ParseJobCount(COMMAND, *pJobs, MAX_THREADS, settings.nJobs);
-            nStatus != EXIT_DONE)
-            return nStatus;
-    if (const std::string *pShard = line.Find("--shard"))
-        if (const int nStatus = ParseShard(COMMAND, *pShard, settings.nShard, settings.nShards);
-            nStatus != EXIT_DONE)
-            return nStatus;
+    if (const int nStatus = ParseBatchOptions(COMMAND, line, MAX_THREADS, settings.nSteps,
+            settings.nJobs, settings.nShard, settings.nShards);
+        nStatus != EXIT_DONE)
+        return nStatus;
 
     if (line.operands.size() != 1)
         return ReportUsageError(
