@@ -55,6 +55,9 @@ int ParseSearchSettings(const CommandLine &line, SearchSettings &settings)
             settings.nJobs, plan.nShard, plan.nShards);
         nStatus != EXIT_DONE)
         return nStatus;
+    // The soups are counted in 64 bits: the whole range of seeds would not fit.
+    if ((plan.nLastSoup - plan.nFirstSoup) / plan.nShards >= std::uint64_t { 1 } << 62)
+        return ReportUsageError(COMMAND, "the search would hold more than 2^62 soups");
     if (const std::string *pSamples = line.Find("--samples")) {
         if (pSamples->empty())
             return ReportUsageError(COMMAND, "--samples: the folder name is empty");
