@@ -61,7 +61,8 @@ ObjectIdentity CObjectIdentifier::Identify(const ObjectCells &cells, const RuleS
         CellAt(*m_pGrid, cell.x + shift[0], cell.y + shift[1], cell.z + shift[2])
             = Cell { CELL_ALIVE, 0 };
 
-    // Each generation's cells lie within one cell of the box of the generation before.
+    // Each generation's cells lie within one cell of the box of the generation before, but for
+    // birth at no live neighbour.
     std::vector<ObjectCells> phases;
     bool bWall = false;
     CellBox last;
@@ -72,8 +73,9 @@ ObjectIdentity CObjectIdentifier::Identify(const ObjectCells &cells, const RuleS
     const auto keep = [&](int nStep, const GenerationCensus &) {
         CellBox reach = last;
         for (int i = 0; i < 3 && nStep > 0; ++i) {
-            --reach.lo[i];
-            ++reach.hi[i];
+            // Birth at no live neighbour may fill empty space anywhere.
+            reach.lo[i] = rules.nBirth == 0 ? 0 : reach.lo[i] - 1;
+            reach.hi[i] = rules.nBirth == 0 ? GRID_SIDE - 1 : reach.hi[i] + 1;
         }
         phases.push_back(LiveCells(*m_pGrid, reach));
         last = BoxOf(phases.back());

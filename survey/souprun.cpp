@@ -51,31 +51,32 @@ bool CSoupRunner::TakeOutLeaving(
         int nClosest = GRID_SIDE;
         for (const CellPosition &cell : object)
             nClosest = std::min(nClosest, distanceToWall(cell));
-        if (nClosest >= WALL_MARGIN)
+        const int nPlane = m_settings.rules.nPlane;
+        const CellPosition &at = object.front();
+        const int nLevel = nPlane == PLANE_XY ? at.z : nPlane == PLANE_XZ ? at.y : at.x;
+        if (nClosest >= WALL_MARGIN || (nPlane != PLANE_3D && m_planeAtWall[nLevel]))
             continue;
+        if (nClosest < WALL_REACH) {
+            if (nPlane == PLANE_3D)
+                return false;
+            // Planes never interact: the plane is a soup of its own as far as the wall goes.
+            for (int a = 0; a < GRID_SIDE; ++a)
+                for (int b = 0; b < GRID_SIDE; ++b) {
+                    Cell &cell = nPlane == PLANE_XY ? CellAt(*m_pGrid, a, b, nLevel)
+                        : nPlane == PLANE_XZ        ? CellAt(*m_pGrid, a, nLevel, b)
+                                                    : CellAt(*m_pGrid, nLevel, a, b);
+                    cell = Cell { CELL_EMPTY, 0 };
+                }
+            m_planeAtWall[nLevel] = true;
+            ++m_nPlanesAtWall;
+            bRemoved = true;
+            continue;
+        }
         ObjectIdentity identity = m_identifier.Identify(object, m_settings.rules);
         if (identity.eKind == ObjectKind::Moving) {
             for (const CellPosition &cell : object)
                 CellAt(*m_pGrid, cell.x, cell.y, cell.z) = Cell { CELL_EMPTY, 0 };
             objects.push_back(std::move(identity));
-            bRemoved = true;
-        } else if (nClosest < WALL_REACH) {
-            if (m_settings.rules.nPlane == PLANE_3D)
-                return false;
-            // Planes never interact: the plane is a soup of its own as far as the wall goes.
-            const CellPosition &at = object.front();
-            const int nLevel = m_settings.rules.nPlane == PLANE_XY ? at.z
-                : m_settings.rules.nPlane == PLANE_XZ              ? at.y
-                                                                   : at.x;
-            for (int a = 0; a < GRID_SIDE; ++a)
-                for (int b = 0; b < GRID_SIDE; ++b) {
-                    Cell &cell = m_settings.rules.nPlane == PLANE_XY
-                        ? CellAt(*m_pGrid, a, b, nLevel)
-                        : m_settings.rules.nPlane == PLANE_XZ ? CellAt(*m_pGrid, a, nLevel, b)
-                                                              : CellAt(*m_pGrid, nLevel, a, b);
-                    cell = Cell { CELL_EMPTY, 0 };
-                }
-            ++m_nPlanesAtWall;
             bRemoved = true;
         }
     }
@@ -88,6 +89,7 @@ SoupOutcome CSoupRunner::Run(std::uint64_t nSeed)
     FillRandomBlock(*m_pGrid, m_settings.dDensity, nSeed, m_settings.nBlock);
     SoupOutcome outcome;
     m_nPlanesAtWall = 0;
+    m_planeAtWall.fill(false);
     m_watch.Reset(rules);
     m_watch.Observe(*m_pGrid, 0);
     const int nLow = RandomBlockCorner(m_settings.nBlock);
@@ -95,7 +97,7 @@ SoupOutcome CSoupRunner::Run(std::uint64_t nSeed)
         { nLow + m_settings.nBlock - 1, nLow + m_settings.nBlock - 1,
             nLow + m_settings.nBlock - 1 } };
     // Light travels one cell a generation: the margin needs looking at only once it can be reached.
-    std::int64_t nNextLook = MarginDistance(box);
+    std::int64_t nNextLook = rules.nBirth == 0 ? 1 : MarginDistance(box);
     for (std::int32_t nStep = 1; nStep <= m_settings.nSteps; ++nStep) {
         outcome.nSteps = nStep;
         const GenerationCensus census = m_step.Advance(*m_pGrid, rules);
@@ -113,6 +115,9 @@ SoupOutcome CSoupRunner::Run(std::uint64_t nSeed)
                 return outcome;
             }
             nNextLook = nStep + (nDistance == 0 ? WALL_REACH : nDistance);
+            // Birth at no live neighbour fills empty space anywhere at once.
+            if (rules.nBirth == 0)
+                nNextLook = nStep + 1;
         }
         if (bRemoved) {
             // What is left no longer follows from the generations watched so far.

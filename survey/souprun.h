@@ -8,13 +8,14 @@
 #include "rulesettings.h"
 #include "settlewatch.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 // How close to the wall a separate object may come before it is taken out and identified: a
-// spaceship is removed there, and anything else that comes within WALL_REACH cells ends the soup
-// as touching the wall. Objects in the margin are looked at every WALL_REACH generations, so that
+// spaceship is removed there, and a soup with any cell within WALL_REACH cells ends as touching
+// the wall. Objects in the margin are looked at every WALL_REACH generations, so that
 // nothing but a spaceship reaches the wall unseen, and a spaceship is looked at at least twice on
 // its way through the margin.
 inline constexpr int WALL_MARGIN = 8;
@@ -45,7 +46,7 @@ struct SoupSettings
 // separate object (no cell within Chebyshev distance 2 of another live cell) that comes within
 // WALL_MARGIN cells of the wall, across the plane in a plane mode, is identified alone: a
 // spaceship is counted and removed, and anything else is left to run; a soup with a live cell
-// within WALL_REACH cells of the wall other than a spaceship's ends as touching it. In a plane mode
+// within WALL_REACH cells of the wall when it is looked at ends as touching it. In a plane mode
 // each plane is a soup of its own as far as the wall goes: a plane that reaches it is cleared and
 // the rest run on, and the soup ends as touching the wall only when every plane of it did. When the
 // soup settles its cells are split into objects, each identified alone. All memory but the outcome
@@ -77,5 +78,7 @@ private:
     CSettleWatch m_watch;
     CObjectSplitter m_splitter;
     CObjectIdentifier m_identifier;
-    int m_nPlanesAtWall = 0; // in a plane mode, the soup's planes cleared when they reached it
+    // In a plane mode, the soup's planes cleared when they reached the wall, by their level.
+    std::array<bool, GRID_SIDE> m_planeAtWall {};
+    int m_nPlanesAtWall = 0;
 };

@@ -328,6 +328,14 @@ TEST(SoupRun, GrowthThatReachesTheWallCountsNothing)
         EXPECT_EQ(outcome.eEnd, SoupEnd::Wall) << PlaneName(nPlane);
         EXPECT_TRUE(outcome.objects.empty());
     }
+    // Birth at no live neighbour fills the whole world in one generation, which then stays.
+    SoupSettings filling = Soup("4555");
+    filling.rules = RuleSettings { 0, -1, 27, PLANE_3D };
+    CSoupRunner fills(filling);
+    const SoupOutcome filled = fills.Run(1);
+    EXPECT_EQ(filled.eEnd, SoupEnd::Wall);
+    EXPECT_EQ(filled.nSteps, 1);
+
     SoupSettings settings = Soup("B3/S23", PLANE_XY);
     settings.nSteps = 5;
     CSoupRunner runner(settings);
