@@ -42,6 +42,7 @@ ObjectIdentity CObjectIdentifier::Identify(const ObjectCells &cells, const RuleS
     if (!m_bHaveRules || rules.nBirth != m_rules.nBirth || rules.nDeathLow != m_rules.nDeathLow
         || rules.nDeathHigh != m_rules.nDeathHigh || rules.nPlane != m_rules.nPlane) {
         m_known.clear();
+        m_nKnownBytes = 0;
         m_rules = rules;
         m_bHaveRules = true;
     }
@@ -98,8 +99,14 @@ ObjectIdentity CObjectIdentifier::Identify(const ObjectCells &cells, const RuleS
     } else {
         identity = NameObject(ObjectKind::Unstable, { cells }, 0, 0, 0, rules.nPlane);
     }
-    if (m_known.size() >= CACHE_SIZE)
+    const std::size_t nBytes = sKey.size() + identity.sName.size();
+    if (m_known.size() >= CACHE_SIZE || m_nKnownBytes + nBytes > CACHE_BYTES) {
         m_known.clear();
-    m_known.emplace(std::move(sKey), identity);
+        m_nKnownBytes = 0;
+    }
+    if (nBytes <= CACHE_BYTES) {
+        m_known.emplace(std::move(sKey), identity);
+        m_nKnownBytes += nBytes;
+    }
     return identity;
 }

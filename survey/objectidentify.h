@@ -14,13 +14,14 @@
 // CSettleWatch::HISTORY generations: one whose cells come back, in place or moved as a whole, is
 // a still life, an oscillator or a spaceship of that period; one that does not (it grows, dies
 // out, first changes into something else, or touches the wall) is unstable and keeps its cells
-// as found. Shapes already identified are remembered, up to CACHE_SIZE of them, so that the
-// commonest objects cost a look-up. All memory but the remembered shapes is obtained by the
-// constructor.
+// as found. Shapes already identified are remembered, up to CACHE_SIZE of them and CACHE_BYTES of
+// keys and names, so that the commonest objects cost a look-up. All memory but the remembered
+// shapes is obtained by the constructor.
 class CObjectIdentifier
 {
 public:
     static constexpr std::size_t CACHE_SIZE = 4096;
+    static constexpr std::size_t CACHE_BYTES = std::size_t { 16 } << 20;
 
     explicit CObjectIdentifier(CGenerationStep::Code code = CGenerationStep::Code::Fastest);
 
@@ -36,4 +37,5 @@ private:
     RuleSettings m_rules;
     bool m_bHaveRules = false;
     std::unordered_map<std::string, ObjectIdentity> m_known;
+    std::size_t m_nKnownBytes = 0;
 };
