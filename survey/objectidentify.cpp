@@ -75,8 +75,8 @@ ObjectIdentity CObjectIdentifier::Identify(const ObjectCells &cells, const RuleS
         CellBox reach = last;
         for (int i = 0; i < 3 && nStep > 0; ++i) {
             // Birth at no live neighbour may fill empty space anywhere.
-            reach.lo[i] = rules.nBirth == 0 ? 0 : reach.lo[i] - 1;
-            reach.hi[i] = rules.nBirth == 0 ? GRID_SIDE - 1 : reach.hi[i] + 1;
+            reach.lo[i] = BirthFromNothing(rules) ? 0 : reach.lo[i] - 1;
+            reach.hi[i] = BirthFromNothing(rules) ? GRID_SIDE - 1 : reach.hi[i] + 1;
         }
         phases.push_back(LiveCells(*m_pGrid, reach));
         last = BoxOf(phases.back());

@@ -97,11 +97,11 @@ SoupOutcome CSoupRunner::Run(std::uint64_t nSeed)
         { nLow + m_settings.nBlock - 1, nLow + m_settings.nBlock - 1,
             nLow + m_settings.nBlock - 1 } };
     // Light travels one cell a generation: the margin needs looking at only once it can be reached.
-    std::int64_t nNextLook = rules.nBirth == 0 ? 1 : MarginDistance(box);
+    std::int64_t nNextLook = BirthFromNothing(rules) ? 1 : MarginDistance(box);
     for (std::int32_t nStep = 1; nStep <= m_settings.nSteps; ++nStep) {
         outcome.nSteps = nStep;
         const GenerationCensus census = m_step.Advance(*m_pGrid, rules);
-        if (census.census.nPopulation == 0) {
+        if (census.census.nPopulation == 0 && !BirthFromNothing(rules)) {
             outcome.eEnd = SoupEnd::Settled;
             return outcome;
         }
@@ -116,14 +116,14 @@ SoupOutcome CSoupRunner::Run(std::uint64_t nSeed)
             }
             nNextLook = nStep + (nDistance == 0 ? WALL_REACH : nDistance);
             // Birth at no live neighbour fills empty space anywhere at once.
-            if (rules.nBirth == 0)
+            if (BirthFromNothing(rules))
                 nNextLook = nStep + 1;
         }
         if (bRemoved) {
             // What is left no longer follows from the generations watched so far.
             m_watch.Reset(rules);
             m_watch.Observe(*m_pGrid, nStep);
-            if (LiveBox(*m_pGrid).Empty()) {
+            if (!BirthFromNothing(rules) && LiveBox(*m_pGrid).Empty()) {
                 outcome.eEnd
                     = m_nPlanesAtWall == m_settings.nBlock ? SoupEnd::Wall : SoupEnd::Settled;
                 if (outcome.eEnd == SoupEnd::Wall)
