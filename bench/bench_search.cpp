@@ -4,6 +4,8 @@
 #include "souprun.h"
 #include "sweeprun.h"
 
+#include "threadedrun.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -123,20 +125,6 @@ int main(int argc, char **argv)
     }
     benchmark::RegisterBenchmark("BM_GridMemcpy", BM_GridMemcpy);
     benchmark::RegisterBenchmark("BM_Soup", BM_Soup)->Unit(benchmark::kMicrosecond);
-    const int nProcessors = ProcessorCount();
-    auto *pSearch = benchmark::RegisterBenchmark("BM_Search/jobs", BM_Search);
-    pSearch->Arg(1);
-    if (nProcessors > 8)
-        pSearch->Arg(8);
-    if (nProcessors > 1)
-        pSearch->Arg(nProcessors);
-    pSearch->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
-
-    int nArgs = static_cast<int>(args.size());
-    benchmark::Initialize(&nArgs, args.data());
-    if (benchmark::ReportUnrecognizedArguments(nArgs, args.data()))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    RunOnThreadCounts(benchmark::RegisterBenchmark("BM_Search/jobs", BM_Search));
+    return RunBenchmarks(args);
 }
