@@ -37,11 +37,11 @@ private:
 } // namespace
 
 PoolEnd RunSearch(
-    const SearchPlan &plan, int nThreads, const SearchSink &sink, const SearchTick &tick)
+    const SearchPlan &plan, SweepThreads &threads, const SearchSink &sink, const SearchTick &tick)
 {
     COrderedPool<SoupOutcome> pool;
-    return pool.Run(
-        plan.SoupCount(), nThreads,
+    const PoolEnd eEnd = pool.Run(
+        plan.SoupCount(), threads.nThreads,
         [&]() {
             auto pWorker = std::make_unique<CSearchWorker>(plan);
             return pWorker->Ready() ? std::move(pWorker) : nullptr;
@@ -49,5 +49,14 @@ PoolEnd RunSearch(
         [&](std::uint64_t nIndex, const SoupOutcome &outcome) {
             return sink(plan.Seed(nIndex), outcome);
         },
-        tick);
+        tick, std::chrono::milliseconds(250), threads.bFewerWhenShort);
+    threads.nRan = pool.Workers();
+    return eEnd;
+}
+
+PoolEnd RunSearch(
+    const SearchPlan &plan, int nThreads, const SearchSink &sink, const SearchTick &tick)
+{
+    SweepThreads threads { nThreads, false };
+    return RunSearch(plan, threads, sink, tick);
 }

@@ -2,6 +2,7 @@
 
 #include "orderedpool.h"
 #include "souprun.h"
+#include "sweeprun.h"
 
 #include <cstdint>
 #include <functional>
@@ -24,6 +25,9 @@ using SearchSink = std::function<bool(std::uint64_t nSeed, const SoupOutcome &ou
 // Called on the calling thread a few times a second with the number of soups done.
 using SearchTick = std::function<void(std::uint64_t nDone)>;
 
-// Runs the plan's soups on nThreads threads, each with its own world, step and identifier.
+// Runs the plan's soups on threads.nThreads threads, each with its own world, step and identifier.
+PoolEnd RunSearch(const SearchPlan &plan, SweepThreads &threads, const SearchSink &sink,
+    const SearchTick &tick = {});
+// The same on nThreads threads, every one of which must have its memory.
 PoolEnd RunSearch(
     const SearchPlan &plan, int nThreads, const SearchSink &sink, const SearchTick &tick = {});

@@ -43,7 +43,8 @@ Example: the glider of 4555 from the colony library, and back from its name:
   zorvex3d-cli identify --rule 4555 glider-4555.zor
   zorvex3d-cli object q4_10_2x3x4_0jpi9 g.zor
 
-Exit status: 0 done, 1 a file could not be read or written, 2 bad usage.
+Exit status: 0 done, 1 a file could not be read or written, 2 bad usage, 3 done
+from a damaged colony (the objects of the cells read before the damage).
 )",
         stdout);
 }
@@ -82,7 +83,8 @@ int IdentifyCommand(const std::vector<std::string> &args)
         ReportError("not enough memory for the grid");
         return EXIT_FILE_ERROR;
     }
-    if (const int nStatus = LoadColony(sInput, *pGrid); nStatus != EXIT_DONE)
+    bool bDamaged = false;
+    if (const int nStatus = LoadColony(sInput, *pGrid, bDamaged); nStatus != EXIT_DONE)
         return nStatus;
 
     std::string sText = "name,kind,period,dx,dy,dz,cells,x,y,z\n";
@@ -98,5 +100,7 @@ int IdentifyCommand(const std::vector<std::string> &args)
         return nStatus;
     if (const int nStatus = outputs.Append(csv, sText); nStatus != EXIT_DONE)
         return nStatus;
-    return outputs.Commit();
+    if (const int nStatus = outputs.Commit(); nStatus != EXIT_DONE)
+        return nStatus;
+    return bDamaged ? EXIT_DAMAGED_INPUT : EXIT_DONE;
 }

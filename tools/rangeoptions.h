@@ -19,6 +19,8 @@ int ParseShard(std::string_view sCommand, const std::string &sText, std::uint64_
 
 // The options of a command that runs many soups on many threads: "--steps" (the step limit),
 // "--jobs" (1 to nMaxJobs; without it the processors this process may use, at most nMaxJobs) and
-// "--shard". Values not given keep what the arguments hold, but for nJobs.
+// "--shard". Values not given keep what the arguments hold, but for nJobs; bDefaultJobs tells
+// whether "--jobs" was left out.
 int ParseBatchOptions(std::string_view sCommand, const CommandLine &line, int nMaxJobs,
-    std::int32_t &nSteps, int &nJobs, std::uint64_t &nShard, std::uint64_t &nShards);
+    std::int32_t &nSteps, int &nJobs, bool &bDefaultJobs, std::uint64_t &nShard,
+    std::uint64_t &nShards);

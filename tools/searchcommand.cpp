@@ -27,6 +27,7 @@ struct SearchSettings
 {
     SearchPlan plan;
     int nJobs = 1;
+    bool bDefaultJobs = true;
     std::string sSamples; // empty: none
     std::string sOutput;
 };
@@ -52,7 +53,7 @@ int ParseSearchSettings(const CommandLine &line, SearchSettings &settings)
         nStatus != EXIT_DONE)
         return nStatus;
     if (const int nStatus = ParseBatchOptions(COMMAND, line, MAX_THREADS, plan.soup.nSteps,
-            settings.nJobs, plan.nShard, plan.nShards);
+            settings.nJobs, settings.bDefaultJobs, plan.nShard, plan.nShards);
         nStatus != EXIT_DONE)
         return nStatus;
     // The soups are counted in 64 bits: the whole range of seeds would not fit.
@@ -140,7 +141,8 @@ Options:
   --soups A..B   the seeds of the soups: soup S is the colony that
                  'random --density D --seed S --block SIDE' writes (required)
   --steps N      generations a soup may run before it counts as unsettled (2000)
-  --jobs N       threads, 1 to 1024 (the processors this process may use)
+  --jobs N       threads, 1 to 1024 (the processors this process may use, fewer
+                 where memory is short, said on standard error)
   --shard I/N    only the soups S with (S - A) mod N = I, so that N machines
                  share a search; each writes its own OUTPUT
   --samples DIR  write each distinct object once, as DIR/NAME.zor (the file
@@ -250,8 +252,9 @@ int SearchCommand(const std::vector<std::string> &args)
                 nDone, plan.SoupCount(), progress.Seconds(), census.Entries().size(), sShip));
     };
     showProgress(0);
+    SweepThreads threads { settings.nJobs, settings.bDefaultJobs };
     const PoolEnd eEnd = RunSearch(
-        plan, settings.nJobs,
+        plan, threads,
         [&](std::uint64_t nSeed, const SoupOutcome &outcome) {
             const ObjectIdentity *pNewest = nullptr;
             census.AddSoup(nSeed, outcome.eEnd, outcome.objects, &pNewest);
@@ -263,8 +266,16 @@ int SearchCommand(const std::vector<std::string> &args)
         },
         showProgress);
     progress.Clear();
+    const std::uint64_t nWanted = std::min(
+        static_cast<std::uint64_t>(settings.nJobs), std::max<std::uint64_t>(plan.SoupCount(), 1));
+    if (eEnd != PoolEnd::NoMemory && static_cast<std::uint64_t>(threads.nRan) < nWanted)
+        ReportError("ran " + std::to_string(threads.nRan)
+            + (threads.nRan == 1 ? " thread" : " threads") + " of " + std::to_string(settings.nJobs)
+            + ": not enough memory or threads for more");
     if (eEnd != PoolEnd::Done) {
-        ReportError("not enough memory for " + std::to_string(settings.nJobs) + " jobs");
+        ReportError(threads.nRan == 0 && settings.bDefaultJobs
+                ? std::string("not enough memory to run the search on even one thread")
+                : "not enough memory for " + std::to_string(settings.nJobs) + " threads (--jobs)");
         return EXIT_FILE_ERROR;
     }
 
