@@ -1,7 +1,6 @@
 #include "rangeoptions.h"
 
 #include "commandline.h"
-#include "sweeprun.h"
 
 #include <algorithm>
 
@@ -61,4 +60,21 @@ int ParseBatchOptions(std::string_view sCommand, const CommandLine &line, int nM
             nStatus != EXIT_DONE)
             return nStatus;
     return EXIT_DONE;
+}
+
+int ReportThreadsRun(
+    const char *pWhat, const SweepThreads &threads, std::uint64_t nJobs, PoolEnd eEnd)
+{
+    const std::uint64_t nWanted
+        = std::min(static_cast<std::uint64_t>(threads.nThreads), std::max<std::uint64_t>(nJobs, 1));
+    if (eEnd != PoolEnd::NoMemory && static_cast<std::uint64_t>(threads.nRan) < nWanted)
+        ReportError("ran " + std::to_string(threads.nRan)
+            + (threads.nRan == 1 ? " thread" : " threads") + " of "
+            + std::to_string(threads.nThreads) + ": not enough memory or threads for more");
+    if (eEnd != PoolEnd::NoMemory)
+        return EXIT_DONE;
+    ReportError(threads.nRan == 0 && threads.bFewerWhenShort
+            ? std::string("not enough memory to run the ") + pWhat + " on even one thread"
+            : "not enough memory for " + std::to_string(threads.nThreads) + " threads (--jobs)");
+    return EXIT_FILE_ERROR;
 }

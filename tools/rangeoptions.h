@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commandline.h"
+#include "sweeprun.h"
 
 #include <cstdint>
 #include <string>
@@ -24,3 +25,9 @@ int ParseShard(std::string_view sCommand, const std::string &sText, std::uint64_
 int ParseBatchOptions(std::string_view sCommand, const CommandLine &line, int nMaxJobs,
     std::int32_t &nSteps, int &nJobs, bool &bDefaultJobs, std::uint64_t &nShard,
     std::uint64_t &nShards);
+
+// What a run on the threads of ParseBatchOptions says of them once it is over: a warning when
+// fewer ran than asked for nJobs jobs, and the error when memory ran out (pWhat names the run:
+// "sweep", "search"). Returns EXIT_FILE_ERROR after a run out of memory, else EXIT_DONE.
+int ReportThreadsRun(
+    const char *pWhat, const SweepThreads &threads, std::uint64_t nJobs, PoolEnd eEnd);

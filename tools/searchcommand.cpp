@@ -266,18 +266,10 @@ int SearchCommand(const std::vector<std::string> &args)
         },
         showProgress);
     progress.Clear();
-    const std::uint64_t nWanted = std::min(
-        static_cast<std::uint64_t>(settings.nJobs), std::max<std::uint64_t>(plan.SoupCount(), 1));
-    if (eEnd != PoolEnd::NoMemory && static_cast<std::uint64_t>(threads.nRan) < nWanted)
-        ReportError("ran " + std::to_string(threads.nRan)
-            + (threads.nRan == 1 ? " thread" : " threads") + " of " + std::to_string(settings.nJobs)
-            + ": not enough memory or threads for more");
-    if (eEnd != PoolEnd::Done) {
-        ReportError(threads.nRan == 0 && settings.bDefaultJobs
-                ? std::string("not enough memory to run the search on even one thread")
-                : "not enough memory for " + std::to_string(settings.nJobs) + " threads (--jobs)");
-        return EXIT_FILE_ERROR;
-    }
+    if (const int nStatus = ReportThreadsRun(COMMAND, threads, plan.SoupCount(), eEnd);
+        nStatus != EXIT_DONE)
+        return nStatus;
+    // The sink never refuses a soup: a search ends Done or out of memory.
 
     SearchDefinition definition;
     definition.sRule = FormatRule(plan.soup.rules);

@@ -390,18 +390,9 @@ int SweepCommand(const std::vector<std::string> &args)
         },
         showProgress);
     progress.Clear();
-    const std::uint64_t nWanted = std::min(static_cast<std::uint64_t>(settings.nJobs),
-        std::max<std::uint64_t>(plan.ShardJobCount(), 1));
-    if (eEnd != PoolEnd::NoMemory && static_cast<std::uint64_t>(threads.nRan) < nWanted)
-        ReportError("ran " + std::to_string(threads.nRan)
-            + (threads.nRan == 1 ? " thread" : " threads") + " of " + std::to_string(settings.nJobs)
-            + ": not enough memory or threads for more");
-    if (eEnd == PoolEnd::NoMemory) {
-        ReportError(threads.nRan == 0 && settings.bDefaultJobs
-                ? std::string("not enough memory to run the sweep on even one thread")
-                : "not enough memory for " + std::to_string(settings.nJobs) + " threads (--jobs)");
-        return EXIT_FILE_ERROR;
-    }
+    if (const int nStatus = ReportThreadsRun(COMMAND, threads, plan.ShardJobCount(), eEnd);
+        nStatus != EXIT_DONE)
+        return nStatus;
     if (eEnd == PoolEnd::Stopped) {
         ReportError((settings.sOutput == "-" ? std::string("cannot write to standard output")
                                              : "cannot write " + Quoted(settings.sOutput))
