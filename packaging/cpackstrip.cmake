@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 # Run by cpack on the staged files before it packs: strips the programs as Debian's dh_strip does,
 # which also drops the compiler's .comment section that a plain strip leaves.
 file(GLOB programs ${CPACK_TEMPORARY_INSTALL_DIRECTORY}/usr/bin/*)
