@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "objectname.h"
 
 #include <algorithm>

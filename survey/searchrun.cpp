@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "searchrun.h"
 
 #include <memory>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "souprun.h"
 
 #include "randomcolony.h"

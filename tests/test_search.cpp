@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "censusfile.h"
 #include "colonyfile.h"
 #include "colonyrun.h"

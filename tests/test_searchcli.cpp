@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "clifixture.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "identifycommand.h"
 
 #include "colonyinput.h"

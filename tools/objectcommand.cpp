@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "objectcommand.h"
 
 #include "cellgrid.h"

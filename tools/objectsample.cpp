@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "objectsample.h"
 
 #include "colonyfile.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "ruleoptions.h"
 
 #include "planename.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "searchcommand.h"
 
 #include "censusfile.h"
