@@ -43,14 +43,17 @@ ObjectCells LiveCells(const CellGrid &grid)
         grid, CellBox { { 0, 0, 0 }, { GRID_SIDE - 1, GRID_SIDE - 1, GRID_SIDE - 1 } });
 }
 
-CellBox LiveBox(const CellGrid &grid)
+CellBox LiveBox(const CellGrid &grid, const CellBox &within)
 {
     CellBox box;
-    for (int x = 0; x < GRID_SIDE; ++x)
-        for (int y = 0; y < GRID_SIDE; ++y) {
+    const int nLoX = std::max(within.lo[0], 0), nHiX = std::min(within.hi[0], GRID_SIDE - 1);
+    const int nLoY = std::max(within.lo[1], 0), nHiY = std::min(within.hi[1], GRID_SIDE - 1);
+    const int nLoZ = std::max(within.lo[2], 0), nHiZ = std::min(within.hi[2], GRID_SIDE - 1);
+    for (int x = nLoX; x <= nHiX; ++x)
+        for (int y = nLoY; y <= nHiY; ++y) {
             const Cell *pRow = &CellAt(grid, x, y, 0);
             int nFirst = -1, nLast = -1;
-            for (int z = 0; z < GRID_SIDE; ++z)
+            for (int z = nLoZ; z <= nHiZ; ++z)
                 if (pRow[z].nState > 0) {
                     if (nFirst < 0)
                         nFirst = z;
@@ -62,4 +65,9 @@ CellBox LiveBox(const CellGrid &grid)
             }
         }
     return box;
+}
+
+CellBox LiveBox(const CellGrid &grid)
+{
+    return LiveBox(grid, CellBox { { 0, 0, 0 }, { GRID_SIDE - 1, GRID_SIDE - 1, GRID_SIDE - 1 } });
 }

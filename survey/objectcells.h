@@ -34,5 +34,7 @@ CellBox BoxOf(const ObjectCells &cells);
 ObjectCells LiveCells(const CellGrid &grid, const CellBox &box);
 ObjectCells LiveCells(const CellGrid &grid);
 
-// The box of the grid's live cells (state above 0); empty when there are none.
+// The box of the grid's live cells (state above 0); empty when there are none. within narrows the
+// scan.
+CellBox LiveBox(const CellGrid &grid, const CellBox &within);
 CellBox LiveBox(const CellGrid &grid);

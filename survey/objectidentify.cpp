@@ -35,8 +35,7 @@ bool TouchesWall(const ObjectCells &cells)
 } // namespace
 
 CObjectIdentifier::CObjectIdentifier(CGenerationStep::Code code)
-    : m_pGrid(AllocateGrid())
-    , m_run(code)
+    : m_run(code)
 { }
 
 ObjectIdentity CObjectIdentifier::Identify(const ObjectCells &cells, const RuleSettings &rules)
@@ -59,10 +58,10 @@ ObjectIdentity CObjectIdentifier::Identify(const ObjectCells &cells, const RuleS
     std::array<int, 3> shift {};
     for (int i = 0; i < 3; ++i)
         shift[i] = (GRID_SIDE - (found.hi[i] - found.lo[i] + 1)) / 2 - found.lo[i];
-    ClearGrid(*m_pGrid);
+    m_grid.Clear();
     for (const CellPosition &cell : cells)
-        CellAt(*m_pGrid, cell.x + shift[0], cell.y + shift[1], cell.z + shift[2])
-            = Cell { CELL_ALIVE, 0 };
+        m_grid.Place(
+            cell.x + shift[0], cell.y + shift[1], cell.z + shift[2], Cell { CELL_ALIVE, 0 });
 
     // Each generation's cells lie within one cell of the box of the generation before, but for
     // birth at no live neighbour.
@@ -80,12 +79,12 @@ ObjectIdentity CObjectIdentifier::Identify(const ObjectCells &cells, const RuleS
             reach.lo[i] = BirthFromNothing(rules) ? 0 : reach.lo[i] - 1;
             reach.hi[i] = BirthFromNothing(rules) ? GRID_SIDE - 1 : reach.hi[i] + 1;
         }
-        phases.push_back(LiveCells(*m_pGrid, reach));
+        phases.push_back(LiveCells(m_grid.Cells(), reach));
         last = BoxOf(phases.back());
         bWall = bWall || TouchesWall(phases.back());
         return !bWall;
     };
-    const ColonyOutcome outcome = m_run.Run(*m_pGrid, rules, CSettleWatch::HISTORY, true, keep);
+    const ColonyOutcome outcome = m_run.Run(m_grid, rules, CSettleWatch::HISTORY, true, keep);
 
     ObjectIdentity identity;
     const bool bRepeats = !bWall && outcome.nStep == outcome.settling.nPeriod

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cellgrid.h"
+#include "colonygrid.h"
 #include "colonyrun.h"
 #include "objectcells.h"
 #include "objectname.h"
@@ -28,13 +29,13 @@ public:
     explicit CObjectIdentifier(CGenerationStep::Code code = CGenerationStep::Code::Fastest);
 
     // False when the world could not be allocated; Identify may not be called then.
-    bool Ready() const { return m_pGrid != nullptr; }
+    bool Ready() const { return m_grid.HasGrid(); }
 
     // Forgets the remembered shapes when the rule differs from the last one.
     ObjectIdentity Identify(const ObjectCells &cells, const RuleSettings &rules);
 
 private:
-    std::unique_ptr<CellGrid> m_pGrid;
+    CColonyGrid m_grid; // keeps its rows: an object costs what its cells cost
     CColonyRun m_run;
     RuleSettings m_rules;
     bool m_bHaveRules = false;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cellgrid.h"
+#include "colonygrid.h"
 
 #include <cstdint>
 
@@ -22,3 +23,6 @@ constexpr int RandomBlockCorner(int nSide)
 // drawn, in grid order within the cube; every other cell is empty. Side GRID_SIDE is
 // FillRandomColony.
 void FillRandomBlock(CellGrid &grid, double dDensity, std::uint64_t nSeed, int nSide);
+// The same cube placed into a grid that keeps its rows, emptied first: costs the rows of the
+// colonies since its last emptying and the cube, not the world.
+void FillRandomBlock(CColonyGrid &grid, double dDensity, std::uint64_t nSeed, int nSide);

@@ -18,11 +18,16 @@ std::array<bool, 3> MovingAxes(int nPlane)
 
 CSoupRunner::CSoupRunner(const SoupSettings &settings, CGenerationStep::Code code)
     : m_settings(settings)
-    , m_pGrid(AllocateGrid())
     , m_step(code)
     , m_watch(code)
     , m_identifier(code)
 { }
+
+CellBox CSoupRunner::Rows() const
+{
+    const GridBox &rows = m_grid.Box();
+    return CellBox { { rows.nX0, rows.nY0, 0 }, { rows.nX1, rows.nY1, GRID_SIDE - 1 } };
+}
 
 int CSoupRunner::MarginDistance(const CellBox &box) const
 {
@@ -49,7 +54,7 @@ bool CSoupRunner::TakeOutLeaving(
     };
     bRemoved = false;
     for (const ObjectCells &object :
-        m_splitter.Split(LiveCells(*m_pGrid, box), m_settings.rules.nPlane)) {
+        m_splitter.Split(LiveCells(m_grid.Cells(), box), m_settings.rules.nPlane)) {
         int nClosest = GRID_SIDE;
         for (const CellPosition &cell : object)
             nClosest = std::min(nClosest, distanceToWall(cell));
@@ -64,11 +69,12 @@ bool CSoupRunner::TakeOutLeaving(
             // Planes never interact: the plane is a soup of its own as far as the wall goes.
             for (int a = 0; a < GRID_SIDE; ++a)
                 for (int b = 0; b < GRID_SIDE; ++b) {
-                    Cell &cell = nPlane == PLANE_XY ? CellAt(*m_pGrid, a, b, nLevel)
-                        : nPlane == PLANE_XZ        ? CellAt(*m_pGrid, a, nLevel, b)
-                                                    : CellAt(*m_pGrid, nLevel, a, b);
+                    Cell &cell = nPlane == PLANE_XY ? CellAt(m_grid.Cells(), a, b, nLevel)
+                        : nPlane == PLANE_XZ        ? CellAt(m_grid.Cells(), a, nLevel, b)
+                                                    : CellAt(m_grid.Cells(), nLevel, a, b);
                     cell = Cell { CELL_EMPTY, 0 };
                 }
+            m_grid.GridChanged();
             m_planeAtWall[nLevel] = true;
             ++m_nPlanesAtWall;
             bRemoved = true;
@@ -77,7 +83,7 @@ bool CSoupRunner::TakeOutLeaving(
         ObjectIdentity identity = m_identifier.Identify(object, m_settings.rules);
         if (identity.eKind == ObjectKind::Moving) {
             for (const CellPosition &cell : object)
-                CellAt(*m_pGrid, cell.x, cell.y, cell.z) = Cell { CELL_EMPTY, 0 };
+                m_grid.Place(cell.x, cell.y, cell.z, Cell { CELL_EMPTY, 0 });
             objects.push_back(std::move(identity));
             bRemoved = true;
         }
@@ -88,12 +94,12 @@ bool CSoupRunner::TakeOutLeaving(
 SoupOutcome CSoupRunner::Run(std::uint64_t nSeed)
 {
     const RuleSettings &rules = m_settings.rules;
-    FillRandomBlock(*m_pGrid, m_settings.dDensity, nSeed, m_settings.nBlock);
+    FillRandomBlock(m_grid, m_settings.dDensity, nSeed, m_settings.nBlock);
     SoupOutcome outcome;
     m_nPlanesAtWall = 0;
     m_planeAtWall.fill(false);
     m_watch.Reset(rules);
-    m_watch.Observe(*m_pGrid, 0);
+    m_watch.Observe(m_grid.Cells(), m_grid.Box(), 0);
     const int nLow = RandomBlockCorner(m_settings.nBlock);
     CellBox box { { nLow, nLow, nLow },
         { nLow + m_settings.nBlock - 1, nLow + m_settings.nBlock - 1,
@@ -102,14 +108,14 @@ SoupOutcome CSoupRunner::Run(std::uint64_t nSeed)
     std::int64_t nNextLook = BirthFromNothing(rules) ? 1 : MarginDistance(box);
     for (std::int32_t nStep = 1; nStep <= m_settings.nSteps; ++nStep) {
         outcome.nSteps = nStep;
-        const GenerationCensus census = m_step.Advance(*m_pGrid, rules);
+        const GenerationCensus census = m_grid.Advance(m_step, rules);
         if (census.census.nPopulation == 0 && !BirthFromNothing(rules)) {
             outcome.eEnd = SoupEnd::Settled;
             return outcome;
         }
         bool bRemoved = false;
         if (nStep >= nNextLook) {
-            box = LiveBox(*m_pGrid);
+            box = LiveBox(m_grid.Cells(), Rows());
             const int nDistance = MarginDistance(box);
             if (nDistance == 0 && !TakeOutLeaving(box, outcome.objects, bRemoved)) {
                 outcome.eEnd = SoupEnd::Wall;
@@ -124,16 +130,17 @@ SoupOutcome CSoupRunner::Run(std::uint64_t nSeed)
         if (bRemoved) {
             // What is left no longer follows from the generations watched so far.
             m_watch.Reset(rules);
-            m_watch.Observe(*m_pGrid, nStep);
-            if (!BirthFromNothing(rules) && LiveBox(*m_pGrid).Empty()) {
+            m_watch.Observe(m_grid.Cells(), m_grid.Box(), nStep);
+            if (!BirthFromNothing(rules) && LiveBox(m_grid.Cells(), Rows()).Empty()) {
                 outcome.eEnd
                     = m_nPlanesAtWall == m_settings.nBlock ? SoupEnd::Wall : SoupEnd::Settled;
                 if (outcome.eEnd == SoupEnd::Wall)
                     outcome.objects.clear();
                 return outcome;
             }
-        } else if (m_watch.Observe(*m_pGrid, nStep)) {
-            for (const ObjectCells &object : m_splitter.Split(LiveCells(*m_pGrid), rules.nPlane))
+        } else if (m_watch.Observe(m_grid.Cells(), m_grid.Box(), nStep)) {
+            for (const ObjectCells &object :
+                m_splitter.Split(LiveCells(m_grid.Cells(), Rows()), rules.nPlane))
                 outcome.objects.push_back(m_identifier.Identify(object, rules));
             outcome.eEnd = SoupEnd::Settled;
             return outcome;

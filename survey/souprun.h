@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cellgrid.h"
+#include "colonygrid.h"
 #include "generationstep.h"
 #include "objectcensus.h"
 #include "objectidentify.h"
@@ -60,7 +61,7 @@ public:
         const SoupSettings &settings, CGenerationStep::Code code = CGenerationStep::Code::Fastest);
 
     // False when a world could not be allocated; Run may not be called then.
-    bool Ready() const { return m_pGrid != nullptr && m_identifier.Ready(); }
+    bool Ready() const { return m_grid.HasGrid() && m_identifier.Ready(); }
 
     SoupOutcome Run(std::uint64_t nSeed);
 
@@ -73,9 +74,11 @@ private:
     bool TakeOutLeaving(const CellBox &box, std::vector<ObjectIdentity> &objects, bool &bRemoved);
     // Generations before a cell of the box can enter the margin; 0 when one is in it.
     int MarginDistance(const CellBox &box) const;
+    // The rows the grid keeps, as a box of cells.
+    CellBox Rows() const;
 
     SoupSettings m_settings;
-    std::unique_ptr<CellGrid> m_pGrid;
+    CColonyGrid m_grid;
     CGenerationStep m_step;
     CSettleWatch m_watch;
     CObjectSplitter m_splitter;
