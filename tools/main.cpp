@@ -3,8 +3,11 @@
 #include "colonyinput.h"
 #include "commandline.h"
 #include "mergecommand.h"
+#include "identifycommand.h"
+#include "objectcommand.h"
 #include "randomcommand.h"
 #include "runcommand.h"
+#include "searchcommand.h"
 #include "standarddescriptors.h"
 #include "sweepcommand.h"
 
@@ -26,7 +29,10 @@ void PrintHelp(std::FILE *out)
                "  run      load a colony file, run generations, write the resulting colony\n"
                "  random   write a colony of randomly placed live cells\n"
                "  sweep    run many rules on many start colonies, one CSV row each\n"
-               "  merge    merge the parts of a sharded sweep into the file of the whole\n"
+               "  search   run many small random soups and count the objects they leave\n"
+               "  identify name every object of a colony file\n"
+               "  object   write the object of a name as a colony file\n"
+               "  merge    join the parts of a sharded sweep or search into the whole file\n"
                "  help     show this text, or 'help COMMAND' the text of a command\n"
                "\n"
                "'zorvex3d-cli COMMAND --help' shows the options of a command.\n"
@@ -58,6 +64,12 @@ int ShowHelpOf(const std::vector<std::string> &args)
         PrintSweepHelp();
     else if (args[0] == "merge")
         PrintMergeHelp();
+    else if (args[0] == "search")
+        PrintSearchHelp();
+    else if (args[0] == "identify")
+        PrintIdentifyHelp();
+    else if (args[0] == "object")
+        PrintObjectHelp();
     else
         return ReportUsageError("", "unknown command " + Quoted(args[0]));
     return EXIT_DONE;
@@ -97,6 +109,12 @@ int main(int argc, char **argv)
         return SweepCommand(args);
     if (sCommand == "merge")
         return MergeCommand(args);
+    if (sCommand == "search")
+        return SearchCommand(args);
+    if (sCommand == "identify")
+        return IdentifyCommand(args);
+    if (sCommand == "object")
+        return ObjectCommand(args);
     if (!sCommand.empty() && sCommand[0] == '-')
         return ReportUsageError(
             "", "unknown option " + Quoted(sCommand) + " (a command comes first)");
