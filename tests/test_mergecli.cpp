@@ -307,6 +307,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliMergeRefusal,
             "UnknownOption", "true", "--shard 1/4 part0.csv", 2, { "unknown option '--shard'" } }),
     [](const testing::TestParamInfo<MergeRefusal> &info) { return std::string(info.param.pName); });
 
+// A search in three shards (4, 4 and 4 soups), each a part with its record, merged into the
+// census of the unsharded search; a part of another search or of a sweep is foreign.
+TEST_F(CliMerge, MergesTheCensusesOfASearchIntoThatOfTheWhole)
+{
+    const std::string sSearch = "search --rule B5/S4-5 --soups 1..12 --steps 40 --jobs 2";
+    ASSERT_EQ(Run(sSearch + " whole.csv").nExit, 0);
+    EXPECT_EQ(Get("whole.csv").find("# part:"), std::string::npos);
+    for (int i = 0; i < 3; ++i) {
+        const CliRun run = Run(sSearch + " --shard auto/3 c" + std::to_string(i) + ".csv", {},
+            NO_INDEX + " JOB_COMPLETION_INDEX=" + std::to_string(i));
+        ASSERT_EQ(run.nExit, 0) << run.sErr;
+        EXPECT_TRUE(std::regex_search(Get("c" + std::to_string(i) + ".csv"),
+            std::regex("shard=" + std::to_string(i)
+                + "/3 version=[^\n]*\n(.*\n)*# part: run=[0-9a-f]{16} shard=" + std::to_string(i)
+                + "/3 soups=4 of=12\n$")))
+            << Get("c" + std::to_string(i) + ".csv");
+    }
+    const CliRun merge = Run("merge census.csv c2.csv c0.csv c1.csv");
+    EXPECT_EQ(merge.nExit, 0) << merge.sErr;
+    EXPECT_EQ(merge.sErr, "merge: 3 parts, 12 soups\n");
+    EXPECT_TRUE(Get("census.csv") == Get("whole.csv")) << Get("census.csv");
+
+    ASSERT_EQ(Run("search --rule B5/S4-5 --soups 1..12 --steps 41 --shard 1/3 other.csv").nExit, 0);
+    MakeParts();
+    const CliRun mixed = Run("merge census.csv c0.csv other.csv c2.csv part1.csv");
+    EXPECT_EQ(mixed.nExit, 1);
+    for (const char *pMessage : { "'other.csv' is shard 1/3 of another run",
+             "'part1.csv' is shard 1/4 of another run", "shard 1/3 is missing", "--array=1)" })
+        EXPECT_NE(mixed.sErr.find(pMessage), std::string::npos) << pMessage << "\n" << mixed.sErr;
+    EXPECT_TRUE(Get("census.csv") == Get("whole.csv"));
+}
+
 TEST_F(CliMerge, HelpGivesTheRecordAndHowToSkipIt)
 {
     for (const char *pArgs : { "merge --help", "help merge" }) {

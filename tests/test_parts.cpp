@@ -103,27 +103,30 @@ TEST(PartSet, ARunOfNoPartIsNoRun)
 // ---- Census parts ------------------------------------------------------------------------------
 
 const std::string DEFINITION
-    = "# zorvex3d-cli search: rule=B5/S4-5 plane=3d block=16 density=0.5 soups=1..10 steps=100";
+    = "# zorvex3d-cli search: rule=B5/S45 plane=3d block=16 density=0.5 soups=1..10 steps=100";
 
-// A census part of shard I of 3 with its rows, seed lists and totals.
+// Shard I of 3 of soups 1..10: shard 0 has the soups 1 4 7 10, shard 1 2 5 8, shard 2 3 6 9.
 std::string CensusPart(int nShard, const std::string &sRows, const std::string &sUnsettled,
-    const std::string &sWall, const std::string &sTotals, std::uint64_t nSoups)
+    const std::string &sWall, const std::string &sTotals)
 {
-    const std::string sFirst = DEFINITION + " shard=" + std::to_string(nShard) + "/3 version=1.0";
-    return sFirst + "\nname,kind,period,dx,dy,dz,cells,count,first_soup\n" + sRows
-        + "# unsettled:" + sUnsettled + "\n# wall:" + sWall + "\n# totals: " + sTotals + "\n"
-        + CensusPartRecord(sFirst, static_cast<std::uint64_t>(nShard), 3, nSoups, 10);
+    const std::string sCensus = DEFINITION + " shard=" + std::to_string(nShard)
+        + "/3 version=1.0\nname,kind,period,dx,dy,dz,cells,count,first_soup\n" + sRows
+        + "# unsettled:" + sUnsettled + "\n# wall:" + sWall + "\n# totals: " + sTotals + "\n";
+    std::string sWhy;
+    const auto file = ParseCensusFile(sCensus, sWhy);
+    EXPECT_TRUE(file) << sWhy << "\n" << sCensus;
+    return file ? sCensus + CensusPartRecord(file->first, file->second.Soups()) : sCensus;
 }
 
 TEST(CensusParts, SumCountsKeepTheSmallestFirstSoupAndMergeTheSeedLists)
 {
-    const std::string s0 = CensusPart(0, "s4_a,still,1,0,0,0,4,9,3\nq4_b,moving,4,0,1,1,10,2,9\n",
-        " 3", "", "soups=4 settled=3 unsettled=1 wall=0 objects=11", 4);
+    const std::string s0 = CensusPart(0, "s4_a,still,1,0,0,0,4,9,4\nq4_b,moving,4,0,1,1,10,2,10\n",
+        " 7", "", "soups=4 settled=3 unsettled=1 wall=0 objects=11");
     const std::string s1
-        = CensusPart(1, "s4_a,still,1,0,0,0,4,4,1\np2_c,oscillating,2,0,0,0,6,2,7\n", "", " 4 7",
-            "soups=3 settled=1 unsettled=0 wall=2 objects=6", 3);
-    const std::string s2 = CensusPart(2, "q4_b,moving,4,0,1,1,10,5,2\n", " 2 8", " 5",
-        "soups=3 settled=0 unsettled=2 wall=1 objects=5", 3);
+        = CensusPart(1, "s4_a,still,1,0,0,0,4,4,2\np2_c,oscillating,2,0,0,0,6,2,2\n", "", " 5 8",
+            "soups=3 settled=1 unsettled=0 wall=2 objects=6");
+    const std::string s2 = CensusPart(2, "q4_b,moving,4,0,1,1,10,5,6\n", " 6 9", " 3",
+        "soups=3 settled=0 unsettled=2 wall=1 objects=5");
     for (const std::string *p : { &s0, &s1, &s2 }) {
         const PartCheck check = CheckCensusPart("part", *p);
         EXPECT_TRUE(check.bPart);
@@ -133,20 +136,20 @@ TEST(CensusParts, SumCountsKeepTheSmallestFirstSoupAndMergeTheSeedLists)
     // By count descending: s4_a 13, q4_b 7, p2_c 2.
     EXPECT_EQ(MergeCensusParts({ s0, s1, s2 }),
         DEFINITION + " version=1.0\nname,kind,period,dx,dy,dz,cells,count,first_soup\n"
-            + "s4_a,still,1,0,0,0,4,13,1\nq4_b,moving,4,0,1,1,10,7,2\n"
-              "p2_c,oscillating,2,0,0,0,6,2,7\n"
-              "# unsettled: 2 3 8\n# wall: 4 5 7\n"
+            + "s4_a,still,1,0,0,0,4,13,2\nq4_b,moving,4,0,1,1,10,7,6\n"
+              "p2_c,oscillating,2,0,0,0,6,2,2\n"
+              "# unsettled: 6 7 9\n# wall: 3 5 8\n"
               "# totals: soups=10 settled=4 unsettled=3 wall=3 objects=22\n");
 }
 
 TEST(CensusParts, EqualCountsGoByNameAndEmptyListsStayBare)
 {
-    const std::string s0 = CensusPart(0, "s6_z,still,1,0,0,0,6,2,1\n", "", "",
-        "soups=4 settled=4 unsettled=0 wall=0 objects=2", 4);
+    const std::string s0 = CensusPart(
+        0, "s6_z,still,1,0,0,0,6,2,1\n", "", "", "soups=4 settled=4 unsettled=0 wall=0 objects=2");
     const std::string s1 = CensusPart(1, "p2_b,oscillating,2,0,0,0,6,1,5\n", "", "",
-        "soups=3 settled=3 unsettled=0 wall=0 objects=1", 3);
+        "soups=3 settled=3 unsettled=0 wall=0 objects=1");
     const std::string s2 = CensusPart(2, "p2_b,oscillating,2,0,0,0,6,1,3\n", "", "",
-        "soups=3 settled=3 unsettled=0 wall=0 objects=1", 3);
+        "soups=3 settled=3 unsettled=0 wall=0 objects=1");
     EXPECT_EQ(MergeCensusParts({ s0, s1, s2 }),
         DEFINITION + " version=1.0\nname,kind,period,dx,dy,dz,cells,count,first_soup\n"
             + "p2_b,oscillating,2,0,0,0,6,2,3\ns6_z,still,1,0,0,0,6,2,1\n"
@@ -156,8 +159,8 @@ TEST(CensusParts, EqualCountsGoByNameAndEmptyListsStayBare)
 
 TEST(CensusParts, RefusesACensusThatIsNoWholePart)
 {
-    const std::string sGood = CensusPart(1, "s4_a,still,1,0,0,0,4,9,3\n", " 3", "",
-        "soups=3 settled=2 unsettled=1 wall=0 objects=9", 3);
+    const std::string sGood = CensusPart(1, "s4_a,still,1,0,0,0,4,9,2\n", " 5", "",
+        "soups=3 settled=2 unsettled=1 wall=0 objects=9");
     const auto Replaced = [&](const std::string &sFrom, const std::string &sTo) {
         std::string s = sGood;
         s.replace(s.find(sFrom), sFrom.size(), sTo);
@@ -177,21 +180,20 @@ TEST(CensusParts, RefusesACensusThatIsNoWholePart)
             { "cut short", sGood.substr(0, sGood.size() - 5), false, "no part record" },
             { "a sweep's record", Replaced("soups=3 of=10", "rows=3 of=10"), false,
                 "no part record of a search" },
-            { "totals off", Replaced("totals: soups=3", "totals: soups=2"), true,
-                "its totals do not count the 3 soups of its record" },
-            { "shard of another line", Replaced("shard=1/3 version", "shard=2/3 version"), true,
+            { "not a census", "job,rule\n" + sRecord, false, "does not start as the census" },
+            { "totals off", Replaced("totals: soups=3", "totals: soups=4"), true,
+                "the totals disagree" },
+            { "record of another shard", Replaced("shard=1/3 version", "shard=2/3 version"), true,
                 "its record does not match its first line" },
             { "definition edited", Replaced("steps=100", "steps=101"), true,
                 "its record does not match its first line" },
-            { "row damaged", Replaced(",9,3\n", ",x,3\n"), true, "line 3 is not a census row" },
-            { "object twice",
-                Replaced("s4_a,still,1,0,0,0,4,9,3\n",
-                    "s4_a,still,1,0,0,0,4,9,3\ns4_a,still,1,0,0,0,4,1,4\n"),
-                true, "line 4 names an object a second time" },
-            { "seeds unordered", Replaced("# unsettled: 3", "# unsettled: 3 2"), true,
-                "does not end with the unsettled and wall soups" },
-            { "no wall line", Replaced("# wall:\n", ""), true,
-                "does not end with the unsettled and wall soups" } }) {
+            { "record counts too few", Replaced("soups=3 of=10", "soups=2 of=10"), true,
+                "it counts 3 soups, its record 2, where shard 1/3 of 10 soups has 3" },
+            { "row damaged", Replaced(",9,2\n", ",x,2\n"), true, "line 3: not a row" },
+            { "seed of another shard", Replaced("# unsettled: 5", "# unsettled: 6"), true,
+                "soup 6 is not of its shard" },
+            { "first soup of another shard", Replaced(",9,2\n", ",9,1\n"), true,
+                "the first soup 1 of s4_a is not of its shard" } }) {
         const PartCheck check = CheckCensusPart("p", c.sText);
         EXPECT_EQ(check.bPart, c.bPart) << c.pName;
         EXPECT_NE(check.sFault.find(c.pFault), std::string::npos)

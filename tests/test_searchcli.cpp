@@ -81,8 +81,9 @@ TEST_F(CliSearch, ThreadsAndShardsChangeNoByte)
     ASSERT_EQ(Run("search " + SOUPS + " --shard 1/4 part.csv").nExit, 0);
     const std::vector<std::string> lines = Lines(Get("part.csv"));
     EXPECT_NE(lines[0].find(" steps=2000 shard=1/4 version="), std::string::npos) << lines[0];
-    // Soups 691, 695 and 699: the glider's soup among them.
-    EXPECT_EQ(lines.back().substr(0, 25), "# totals: soups=3 settled");
+    // Soups 691, 695 and 699: the glider's soup among them. The part's record comes last.
+    EXPECT_EQ(lines.at(lines.size() - 2).substr(0, 25), "# totals: soups=3 settled");
+    EXPECT_NE(lines.back().find(" shard=1/4 soups=3 of="), std::string::npos) << lines.back();
     EXPECT_NE(Get("part.csv").find(",699\n"), std::string::npos);
 }
 

@@ -3,6 +3,7 @@
 #include "searchcommand.h"
 
 #include "censusfile.h"
+#include "censusparts.h"
 #include "commandline.h"
 #include "objectsample.h"
 #include "outputset.h"
@@ -30,6 +31,7 @@ struct SearchSettings
     SearchPlan plan;
     int nJobs = 1;
     bool bDefaultJobs = true;
+    bool bSharded = false; // --shard given: the census is a part, with its record
     std::string sSamples; // empty: none
     std::string sOutput;
 };
@@ -58,6 +60,7 @@ int ParseSearchSettings(const CommandLine &line, SearchSettings &settings)
             settings.nJobs, settings.bDefaultJobs, plan.nShard, plan.nShards);
         nStatus != EXIT_DONE)
         return nStatus;
+    settings.bSharded = line.Find("--shard") != nullptr;
     // The soups are counted in 64 bits: the whole range of seeds would not fit.
     if ((plan.nLastSoup - plan.nFirstSoup) / plan.nShards >= std::uint64_t { 1 } << 62)
         return ReportUsageError(COMMAND, "the search would hold more than 2^62 soups");
@@ -146,7 +149,15 @@ Options:
   --jobs N       threads, 1 to 1024 (the processors this process may use, fewer
                  where memory is short, said on standard error)
   --shard I/N    only the soups S with (S - A) mod N = I, so that N machines
-                 share a search; each writes its own OUTPUT
+                 share a search; each writes its own OUTPUT, a part that
+                 'zorvex3d-cli merge' joins into the census of the whole
+  --shard auto/N the same, with I from the batch system's array: from
+                 SLURM_ARRAY_TASK_ID (Slurm), JOB_COMPLETION_INDEX (a
+                 Kubernetes Indexed Job) or AWS_BATCH_JOB_ARRAY_INDEX (AWS
+                 Batch), exactly one of which must be set; N is always given
+                 (a task submitted again alone sees a count of 1). HTCondor
+                 and GNU parallel pass I themselves: --shard $(Process)/N,
+                 --shard {}/N over 'seq 0 N-1'
   --samples DIR  write each distinct object once, as DIR/NAME.zor (the file
                  'zorvex3d-cli object NAME' writes); DIR is made if need be
   -h, --help     show this text
@@ -185,7 +196,11 @@ OUTPUT, the census:
   # unsettled: the seeds of the unsettled soups, ascending
   # wall: the seeds of the soups that touched the wall, ascending
   # totals: soups=... settled=... unsettled=... wall=... objects=...
-Lines starting with '#' are skipped by CSV readers told to skip comments.
+  # part: run=FINGERPRINT shard=I/N soups=K of=T   (with --shard only)
+Lines starting with '#' are skipped by CSV readers told to skip comments
+('grep -v "^#"', pandas.read_csv(path, comment="#")). The part record names
+the search (a fingerprint of its first line without the shard), the shard,
+the K soups it ran and the T soups of the whole search.
 Columns: name, the canonical name (below); kind, one of still, oscillating,
 moving, unstable; period, 1 for still and 0 for unstable; dx, dy, dz, the
 displacement per period of the phase the name draws, as drawn (0 unless
@@ -215,7 +230,17 @@ Example: Conway's Life in a plane, then a look at its commonest object:
     --samples life life.csv
   zorvex3d-cli identify --rule B3/S23 --plane xy life/s4_2x2x1_f.zor
 
-Exit status: 0 done, 1 a file could not be written, 2 bad usage.
+Example: the same search in four shards, and their merge into the very census
+the single run writes:
+  for i in 0 1 2 3; do
+    zorvex3d-cli search --rule B3/S23 --plane xy --soups 1..300 --steps 1000 \
+      --shard $i/4 part$i.csv
+  done
+  zorvex3d-cli merge life.csv part*.csv
+
+Exit status: 0 done, 1 a file could not be written, 2 bad usage (a bad value;
+--shard auto/N without exactly one index variable set, or with one out of
+range).
 )",
         stdout);
 }
@@ -289,6 +314,10 @@ int SearchCommand(const std::vector<std::string> &args)
     if (const int nStatus = outputs.Append(csv, FormatCensusFile(definition, census));
         nStatus != EXIT_DONE)
         return nStatus;
+    if (settings.bSharded)
+        if (const int nStatus = outputs.Append(csv, CensusPartRecord(definition, census.Soups()));
+            nStatus != EXIT_DONE)
+            return nStatus;
     if (!settings.sSamples.empty())
         if (const int nStatus = WriteSamples(settings.sSamples, census, plan.soup.rules.nPlane);
             nStatus != EXIT_DONE)
