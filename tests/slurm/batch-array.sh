@@ -28,8 +28,8 @@ done
 [ ${#missing[@]} -eq 0 ] || fail "${missing[*]} not found: install the Debian packages slurm-wlm" \
     "slurmctld slurmd slurm-client munge (scripts/setup.sh test does)"
 
-# The small run every shard does a quarter of, and the unsharded run it must match.
-job="sweep --rules 4555;5766 --density 0.2 --seeds 1..5 --steps 20"
+# The small search every shard runs a quarter of, and the unsharded search it must match.
+job="search --rule B5/S4-5 --soups 1..12 --steps 40"
 shards=4
 
 user=$(id -un)
