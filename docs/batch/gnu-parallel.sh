@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # The shards of a soup search run by GNU parallel, on this machine or, with --sshloginfile, on
 # several that share this folder: shard {} of 100 for each {} of 'seq 0 99', one core each. A
-# search of 10^8 soups in 100 shards of 10^6 soups; a shard takes about 45 minutes on one core.
+# search of 10^8 soups in 100 shards of 10^6 soups; a shard takes about 4.5 minutes on one core.
 # The index is passed as {} (counting from 0); parallel's {#} counts from 1 and is no shard.
 #
 # --joblog with --resume-failed runs again, when the line is run again, exactly the shards that

@@ -6,7 +6,7 @@
 #     sbatch --array=0-99 slurm-shards.sbatch
 #
 # As it stands: a search of 10^8 soups in 100 shards of 10^6 soups, one core each. A shard takes
-# about 45 minutes on one core (some 390 soups a second); --time leaves room for slower nodes.
+# about 4.5 minutes on one core (some 3700 soups a second); --time leaves room for slower nodes.
 # Variables of the submitting shell (sbatch passes them on) change it:
 #   ZORVEX_SHARDS  the number of shards N (100); the --array range must be 0 to N-1
 #   ZORVEX_JOB     the command and its options, without --shard and the output (the search below;
@@ -19,7 +19,7 @@
 #SBATCH --job-name=zorvex-shards
 #SBATCH --array=0-99
 #SBATCH --cpus-per-task=1
-#SBATCH --time=03:00:00
+#SBATCH --time=00:30:00
 #SBATCH --output=zorvex-shard-%a.log
 set -euo pipefail
 shards=${ZORVEX_SHARDS:-100}
