@@ -1,5 +1,5 @@
-# Writes the help2man include of the runner's manual: the text of every command that
-# `zorvex3d-cli --help` lists, as `zorvex3d-cli help COMMAND` prints it, then the hand-written
+# Writes the help2man include of the runner's manual (or the plotter's): the text of every command
+# that `zorvex3d-cli --help` lists, as `zorvex3d-cli help COMMAND` prints it, then the hand-written
 # sections of EXTRA. So the manual follows the program's own help and cannot drift from it.
 #
 #     cmake -DCLI=<zorvex3d-cli> -DEXTRA=<file.h2m> -DOUTPUT=<file> -P clicommands.cmake

@@ -23,9 +23,12 @@ echo "$me: checking $deb"
 depends=$(dpkg-deb -f "$deb" Depends)
 names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*//; s/ //g')
 for needed in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins libglu1-mesa libopengl0 \
-    libstdc++6 libc6; do
+    libstdc++6 libc6 python3; do
     grep -Fxq "$needed" <<<"$names" || fail "Depends lacks $needed: $depends"
 done
+recommends=$(dpkg-deb -f "$deb" Recommends)
+grep -Eq "(^|, )python3-matplotlib(,|$)" <<<"$recommends" ||
+    fail "Recommends lacks python3-matplotlib: $recommends"
 
 lintian --pedantic --info --fail-on error,warning "$deb"
 
@@ -56,6 +59,12 @@ done
 "$bin"/zorvex3d-cli run --steps 1 --census "$work/census.csv" "$work/start.zor" "$work/end.zor"
 [ "$(tail -c 3 "$work/end.zor")" = 555 ] || fail "a one-step run wrote no colony file"
 [ "$(sed -n 3p "$work/census.csv" | cut -d, -f1)" = 1 ] || fail "a one-step run has no census row 1"
+# The plotter finds its modules in the package's data folder, and draws.
+[[ $("$bin"/zorvex3d-plot --help) == "Usage: zorvex3d-plot "* ]] || fail "zorvex3d-plot --help"
+[ "$("$bin"/zorvex3d-plot --version)" = "zorvex3d-plot $("$bin"/zorvex3d-cli --version | cut -d' ' -f2)" ] ||
+    fail "zorvex3d-plot --version differs from zorvex3d-cli's"
+"$bin"/zorvex3d-plot run "$work/census.csv" "$work/run.png"
+[[ $(file "$work/run.png") == *"PNG image data"* ]] || fail "zorvex3d-plot run drew no PNG"
 
 # The desktop program starts from the package and keeps running (here for three seconds).
 if [ -n "${DISPLAY:-}" ]; then
@@ -80,7 +89,7 @@ for size in 16 24 32 48 64 128 256; do
 done
 
 # Manuals: found by man, free of formatting warnings, and the runner's covers every command.
-for page in zorvex3d zorvex3d-cli; do
+for page in zorvex3d zorvex3d-cli zorvex3d-plot; do
     [ "$(MANPATH=$share/man man -w "$page")" = "$share/man/man1/$page.1.gz" ] || fail "man finds no $page(1)"
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$share/man/man1/$page.1.gz" 2>&1 >/dev/null)
     [ -z "$warnings" ] || fail "$page(1): $warnings"
@@ -94,7 +103,7 @@ done
 
 # Installed to a prefix of one's own, man finds the manuals from the programs' folder on PATH.
 cmake --install build/package --prefix "$work/prefix" >/dev/null
-for page in zorvex3d zorvex3d-cli; do
+for page in zorvex3d zorvex3d-cli zorvex3d-plot; do
     found=$(env -u MANPATH PATH="$work/prefix/bin:$PATH" man -w "$page")
     [ "$found" = "$work/prefix/share/man/man1/$page.1.gz" ] || fail "man finds $page(1) at '$found'"
 done

@@ -19,9 +19,12 @@ Commands:
   census   a self-contained HTML page of a search census and its objects
   help     show the help of a command
 
+
+'zorvex3d-plot COMMAND --help' shows the options of a command.
+
 Options:
-  -h, --help     show this text (with COMMAND: that command's)
-  --version      show the version
+  -h, --help     show this text and exit
+  --version      show the version and exit
 
 Exit status: 0 done, 1 a file could not be read or written, 2 bad usage or an
 input that is not the file the command reads (another kind of file, a damaged
@@ -42,11 +45,11 @@ as stripes. Survival limits beyond the neighbourhood count as its bounds.
 
 RUN_HELP = f"""Usage: {PROGRAM} run CENSUS.csv OUTPUT.png|OUTPUT.svg
 
-Draws the life of a run from the census that 'zorvex3d-cli run --census' writes:
-the population, the births and the deaths of every generation above, the ages
-of the youngest and the oldest cell below (none while the world is empty), and
-the settling, with its period and displacement, where the census ends with its
-'# settled' row.
+Draws the life of a run from the census that 'zorvex3d-cli run --census'
+writes: the population, the births and the deaths of every generation above,
+the ages of the youngest and the oldest cell below (none while the world is
+empty), and the settling, with its period and displacement, where the census
+ends with its '# settled' row.
 """
 
 CENSUS_HELP = f"""Usage: {PROGRAM} census CENSUS.csv --samples DIR OUTPUT.html
@@ -65,11 +68,6 @@ Options:
 """
 
 HELPS = {'fates': FATES_HELP, 'run': RUN_HELP, 'census': CENSUS_HELP}
-
-
-def full_help():
-    """The overview and every command's help: what --help prints, and the manual."""
-    return OVERVIEW + ''.join(f'\n{HELPS[c]}' for c in ('fates', 'run', 'census'))
 
 
 def _usage_error(message, command=None):
@@ -150,14 +148,14 @@ def main(arguments):
         return _usage_error('a command is needed: fates, run or census')
     first = arguments[0]
     if first in ('-h', '--help'):
-        sys.stdout.write(full_help())
+        sys.stdout.write(OVERVIEW)
         return EXIT_DONE
     if first == '--version':
         print(f'{PROGRAM} {VERSION}')
         return EXIT_DONE
     if first == 'help':
         if len(arguments) == 1:
-            sys.stdout.write(full_help())
+            sys.stdout.write(OVERVIEW)
             return EXIT_DONE
         if arguments[1] not in HELPS:
             return _usage_error(f'no command {arguments[1]!r}: fates, run or census')
@@ -181,6 +179,13 @@ def main(arguments):
     except PlotError as e:
         print(f'{PROGRAM} {first}: {e}', file=sys.stderr)
         return e.status
+    except ModuleNotFoundError as e:
+        if (e.name or '').split('.')[0] not in ('matplotlib', 'mpl_toolkits', 'numpy', 'PIL'):
+            raise
+        print(f'{PROGRAM} {first}: Python module {e.name} not found: the pictures are drawn with '
+              f'matplotlib (on Debian: apt-get install python3-matplotlib; this is '
+              f'{sys.executable})', file=sys.stderr)
+        return EXIT_FILE_ERROR
     except KeyboardInterrupt:
         return 130
     return EXIT_DONE
