@@ -11,6 +11,9 @@ AGE_BLUE = 1 / 15
 BACKGROUND = '#000000'
 # Beyond this many cells the cubes take too long to draw; points show the shape as well.
 MAX_CUBES = 1500
+# The least edge of the drawn box, in cells.
+MIN_SIDE = 5
+MAX_ZOOM = 1.45
 # The turned view: tilted down this many degrees, turned this many about the vertical.
 ELEVATION = 24
 AZIMUTH = -56
@@ -25,7 +28,7 @@ def colony_picture(cells, size_inches=2.4):
     """The cells {(x, y, z): age} as PNG bytes, the colony's Y axis up as in the program's view."""
     figure = new_figure(size_inches, size_inches)
     figure.set_facecolor(BACKGROUND)
-    axes = figure.add_axes((0, 0, 1, 1), projection='3d', computed_zorder=False)
+    axes = figure.add_axes((0, 0, 1, 1), projection='3d')
     axes.set_facecolor(BACKGROUND)
     axes.set_axis_off()
     axes.view_init(elev=ELEVATION, azim=AZIMUTH)
@@ -37,7 +40,8 @@ def colony_picture(cells, size_inches=2.4):
     # Drawn axes: colony x across, colony z into the picture, colony y up.
     shown = (points - low)[:, [0, 2, 1]]
     extent = shown.max(axis=0) + 1
-    side = int(extent.max())
+    # Small objects are drawn at one scale, so that their cubes compare.
+    side = max(int(extent.max()), MIN_SIDE)
     colours = [age_colour(age) for age in cells.values()]
     if len(cells) <= MAX_CUBES:
         filled = np.zeros(tuple(extent), dtype=bool)
@@ -54,5 +58,6 @@ def colony_picture(cells, size_inches=2.4):
         centre = (extent - 1) / 2
     for axis, middle in zip('xyz', centre):
         getattr(axes, f'set_{axis}lim')(middle - side / 2, middle + side / 2)
-    axes.set_box_aspect((1, 1, 1), zoom=1.25)
+    # Closer where the object leaves room in its box; a full box fits at 1.
+    axes.set_box_aspect((1, 1, 1), zoom=min(MAX_ZOOM, side / int(extent.max())))
     return figure_bytes(figure, 'png')

@@ -127,9 +127,10 @@ def draw_fate_map(rows, fmt, source_name):
     columns = max(min(6, len(panels[p])) for p in planes)
     blocks = [(p, -(-len(panels[p]) // columns)) for p in planes]
     panel_width, panel_height = 2.9, 2.75
-    head, section_head = 1.25, 0.45
+    head, section_head = 1.4, 0.45
     height = head + sum(section_head + rows_ * panel_height for _, rows_ in blocks) + 0.35
-    figure = new_figure(columns * panel_width + 0.4, height)
+    # Wide enough for the title and the legend however few the panels.
+    figure = new_figure(max(columns * panel_width + 0.4, 13), height)
     figure.set_facecolor('white')
 
     starts = {row.seed for row in rows}
@@ -138,16 +139,16 @@ def draw_fate_map(rows, fmt, source_name):
              else f'{len(starts)} start colonies (a cell shows the share of each fate)')
     figure.text(0.5, 1 - 0.3 / height, f'Fates of {len(rules)} rules on {seeds}: {source_name}',
                 ha='center', va='center', fontsize=14, fontweight='bold')
-    figure.text(0.5, 1 - 0.62 / height,
+    figure.text(0.5, 1 - 0.64 / height,
                 'In the panel of birth count B, the cell at lowest survival count a (across) and '
-                'highest b (up) is the rule Ba/Sa-b: birth B, death at a-1 or fewer and at b+1 '
-                'or more; "none": no count survives',
-                ha='center', va='center', fontsize=10)
+                'highest b (up) is the rule Ba/Sa-b:\nborn at B live neighbours, dying at a-1 or '
+                'fewer and at b+1 or more; in the column "none" no count survives',
+                ha='center', va='center', fontsize=10, linespacing=1.4)
     handles = [Patch(facecolor=FATE_COLOURS[f], edgecolor='#555555', label=FATE_LABELS[f])
                for f in FATES]
     handles.append(Patch(facecolor=EMPTY_COLOUR, edgecolor='#555555', label='not in the sweep'))
     figure.legend(handles=handles, loc='center', ncol=len(handles), frameon=False,
-                  bbox_to_anchor=(0.5, 1 - 0.98 / height), fontsize=10, handlelength=1.6)
+                  bbox_to_anchor=(0.5, 1 - 1.1 / height), fontsize=10, handlelength=1.6)
 
     top = head
     for plane, block_rows in blocks:
