@@ -70,8 +70,8 @@ def _card(item, total, samples, page_folder):
     displacement = f'({item.dx}, {item.dy}, {item.dz})'
     rows = [
         ('kind', kind),
-        ('period', item.period),
-        ('displacement', displacement + (' a period' if item.kind == 'moving' else '')),
+        ('period', '-' if item.kind == 'unstable' else item.period),
+        ('displacement', displacement),
         ('cells', item.cells),
         ('count', item.count),
         ('share', _share(item.count, total)),
@@ -81,8 +81,8 @@ def _card(item, total, samples, page_folder):
     name = html.escape(item.name)
     alt = html.escape(f'{item.name}, a {kind} of {item.cells} cells, in 3D')
     return (f'<div class="card"><img src="data:image/png;base64,{picture}" alt="{alt}" '
-            f'width="240" height="240"><h3>{name}</h3><table>{table}</table>'
-            f'<p><a href="{html.escape(link)}">{name}.zor</a> (colony file)</p></div>')
+            f'width="240" height="240"><h3><a href="{html.escape(link)}" '
+            f'title="the colony file {name}.zor">{name}</a></h3><table>{table}</table></div>')
 
 
 def census_page(census, source_name, samples, page_folder):
@@ -121,8 +121,9 @@ def census_page(census, source_name, samples, page_folder):
         f'{html.escape(_seed_list(census.wall))}</span></p>',
         '<p class="note">Each object is drawn as cubes, one a cell, coloured by age as the program '
         'colours its points: green for a new cell, bluer with every generation, cyan from 15 on. '
-        'The colony files hold the objects centred in the world; open one in zorvex3d or run it '
-        'with zorvex3d-cli.</p>',
+        'Each name links to the object\'s colony file, the object centred in the world: open it '
+        'in zorvex3d or run it with zorvex3d-cli. A spaceship\'s displacement is per period.'
+        '</p>',
     ]
     for title, objects in sections:
         parts.append(f'<h2>{title} ({len(objects)})</h2>')

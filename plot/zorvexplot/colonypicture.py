@@ -1,7 +1,10 @@
 """A colony in 3D, its cells as cubes (points when there are very many) coloured by age as the
 program colours its points, seen from a turned view."""
 
+import io
+
 import numpy as np
+from PIL import Image
 
 from .figures import figure_bytes, new_figure
 
@@ -11,6 +14,8 @@ AGE_BLUE = 1 / 15
 BACKGROUND = '#000000'
 # Beyond this many cells the cubes take too long to draw; points show the shape as well.
 MAX_CUBES = 1500
+# Colours kept in a picture: shaded cubes need few, and a page holds many pictures.
+PALETTE_COLOURS = 64
 # The least edge of the drawn box, in cells.
 MIN_SIDE = 5
 MAX_ZOOM = 1.45
@@ -24,6 +29,15 @@ def age_colour(age):
     return (0.0, 1.0, min(max(age, 0) * AGE_BLUE, 1.0))
 
 
+def _palette_png(data):
+    """The PNG bytes again with a palette of PALETTE_COLOURS: less than half the size."""
+    image = Image.open(io.BytesIO(data)).convert('RGB')
+    buffer = io.BytesIO()
+    image.quantize(PALETTE_COLOURS, method=Image.Quantize.MEDIANCUT).save(buffer, 'PNG',
+                                                                          optimize=True)
+    return buffer.getvalue()
+
+
 def colony_picture(cells, size_inches=2.4):
     """The cells {(x, y, z): age} as PNG bytes, the colony's Y axis up as in the program's view."""
     figure = new_figure(size_inches, size_inches)
@@ -34,7 +48,7 @@ def colony_picture(cells, size_inches=2.4):
     axes.view_init(elev=ELEVATION, azim=AZIMUTH)
     if not cells:
         figure.text(0.5, 0.5, 'no live cell', color='#ffffff', ha='center', va='center')
-        return figure_bytes(figure, 'png')
+        return _palette_png(figure_bytes(figure, 'png'))
     points = np.array(list(cells.keys()))
     low = points.min(axis=0)
     # Drawn axes: colony x across, colony z into the picture, colony y up.
@@ -60,4 +74,4 @@ def colony_picture(cells, size_inches=2.4):
         getattr(axes, f'set_{axis}lim')(middle - side / 2, middle + side / 2)
     # Closer where the object leaves room in its box; a full box fits at 1.
     axes.set_box_aspect((1, 1, 1), zoom=min(MAX_ZOOM, side / int(extent.max())))
-    return figure_bytes(figure, 'png')
+    return _palette_png(figure_bytes(figure, 'png'))
