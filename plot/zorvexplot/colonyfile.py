@@ -1,6 +1,6 @@
 """Colony files (.zor): five integers a cell, x y z state age, then the end mark 555."""
 
-from .inputfile import EXIT_FILE_ERROR, PlotError
+from .inputfile import PlotError, read_bytes
 
 GRID_SIDE = 70
 END_MARK = 555
@@ -10,11 +10,7 @@ def read_colony(path):
     """The occupied cells as {(x, y, z): age}. As the program reads them: a later record for a
     cell replaces an earlier one, a record with a coordinate outside the world is skipped,
     reading stops at the end mark; state 0 empties a cell."""
-    try:
-        with open(path, 'rb') as f:
-            words = f.read(64 << 20).split()
-    except OSError as e:
-        raise PlotError(f'cannot read {path}: {e.strerror}', EXIT_FILE_ERROR) from e
+    words = read_bytes(path, 'a colony file').split()
     cells = {}
     for start in range(0, len(words), 5):
         record = words[start:start + 5]

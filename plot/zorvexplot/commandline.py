@@ -11,7 +11,9 @@ PROGRAM = 'zorvex3d-plot'
 OVERVIEW = f"""Usage: {PROGRAM} COMMAND [OPTION...] INPUT... OUTPUT
 
 Draws pictures of the files that zorvex3d-cli writes, with matplotlib, on any
-machine, without a display and without the network.
+machine, without a display and without the network. An input named '-' is read
+from standard input. OUTPUT's ending names its format; it is written beside
+the target and put in its place once complete, so its folder must be writable.
 
 Commands:
   fates    the fate map of a sweep CSV, as PNG or SVG

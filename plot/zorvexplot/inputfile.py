@@ -2,12 +2,15 @@
 
 import os
 import re
+import sys
 
 # Exit statuses, as zorvex3d-cli has them.
 EXIT_DONE = 0
 EXIT_FILE_ERROR = 1  # a file could not be opened, read or written
 EXIT_USAGE = 2  # bad usage, or a file that is not what the command reads
 
+# Far more than the runner writes in a sweep of every rule on a thousand soups.
+MAX_FILE = 256 << 20
 # Far more than any file of the runner holds in one line; an endless line must not fill memory.
 MAX_LINE = 1 << 20
 
@@ -30,19 +33,28 @@ class UsageError(PlotError):
     """A command line the program cannot follow; the message points to --help."""
 
 
+def read_bytes(path, what):
+    """The whole file, or standard input for '-'; at most MAX_FILE bytes."""
+    try:
+        if path == '-':
+            data = sys.stdin.buffer.read(MAX_FILE + 1)
+        elif os.path.isdir(path):
+            raise PlotError(f'{path} is a folder, not {what}', EXIT_FILE_ERROR)
+        else:
+            with open(path, 'rb') as f:
+                data = f.read(MAX_FILE + 1)
+    except OSError as e:
+        raise PlotError(f'cannot read {path}: {e.strerror}', EXIT_FILE_ERROR) from e
+    if len(data) > MAX_FILE:
+        raise PlotError(f'{path} is too large for {what} (more than {MAX_FILE >> 20} MiB)')
+    return data
+
+
 def read_lines(path, what):
     """The file's lines without their line ends. what names the file in messages ("the sweep
     CSV"). A file that is empty, not UTF-8 text, or whose last line has no line end (cut short
     while it was written) is refused."""
-    try:
-        if os.path.isdir(path):
-            raise PlotError(f'{path} is a folder, not {what}', EXIT_FILE_ERROR)
-        with open(path, 'rb') as f:
-            data = f.read(64 << 20)
-            if f.read(1):
-                raise PlotError(f'{path} is too large for {what} (more than 64 MiB)')
-    except OSError as e:
-        raise PlotError(f'cannot read {path}: {e.strerror}', EXIT_FILE_ERROR) from e
+    data = read_bytes(path, what)
     if not data:
         raise PlotError(f'{path} is empty, not {what}')
     try:

@@ -24,27 +24,35 @@ def read_sweep(path):
     lines = read_lines(path, what)
     check_kind(path, lines, SWEEP_HEADER, what)
     rows = []
-    for number, fields in enumerate(csv.reader(lines[1:], strict=True), 2):
-        if len(fields) != len(_COLUMNS):
-            raise PlotError(f'{path}:{number}: {len(fields)} fields where a sweep row has '
-                            f'{len(_COLUMNS)}')
-        row = dict(zip(_COLUMNS, fields))
-        if row['fate'] not in FATES:
-            raise PlotError(f'{path}:{number}: fate {row["fate"]!r} is not one of '
-                            f'{", ".join(FATES)}')
-        if row['plane'] not in PLANES:
-            raise PlotError(f'{path}:{number}: plane {row["plane"]!r} is not one of '
-                            f'{", ".join(PLANES)}')
-        for column in ('job', 'step', 'population', 'youngest', 'oldest'):
-            parse_int(row[column], path, number, column)
-        rows.append(SweepRow(
-            rule=row['rule'],
-            birth=parse_int(row['birth'], path, number, 'birth'),
-            death_low=parse_int(row['death_low'], path, number, 'death_low'),
-            death_high=parse_int(row['death_high'], path, number, 'death_high'),
-            plane=row['plane'],
-            seed=row['seed'],
-            fate=row['fate']))
+    reader = csv.reader(lines[1:], strict=True)
+    try:
+        for fields in reader:
+            rows.append(_sweep_row(fields, path, reader.line_num + 1))
+    except csv.Error as e:
+        raise PlotError(f'{path}:{reader.line_num + 1}: not a CSV row: {e}') from None
     if not rows:
         raise PlotError(f'{path} holds the header and no row: the sweep is empty')
     return rows
+
+
+def _sweep_row(fields, path, number):
+    if len(fields) != len(_COLUMNS):
+        raise PlotError(f'{path}:{number}: {len(fields)} fields where a sweep row has '
+                        f'{len(_COLUMNS)}')
+    row = dict(zip(_COLUMNS, fields))
+    if row['fate'] not in FATES:
+        raise PlotError(f'{path}:{number}: fate {row["fate"]!r} is not one of '
+                        f'{", ".join(FATES)}')
+    if row['plane'] not in PLANES:
+        raise PlotError(f'{path}:{number}: plane {row["plane"]!r} is not one of '
+                        f'{", ".join(PLANES)}')
+    for column in ('job', 'step', 'population', 'youngest', 'oldest'):
+        parse_int(row[column], path, number, column)
+    return SweepRow(
+        rule=row['rule'],
+        birth=parse_int(row['birth'], path, number, 'birth'),
+        death_low=parse_int(row['death_low'], path, number, 'death_low'),
+        death_high=parse_int(row['death_high'], path, number, 'death_high'),
+        plane=row['plane'],
+        seed=row['seed'],
+        fate=row['fate'])
