@@ -5,6 +5,10 @@ import sys
 
 from . import VERSION
 from .inputfile import EXIT_DONE, EXIT_FILE_ERROR, EXIT_USAGE, PlotError, UsageError
+from .outputfile import output_format, write_output
+from .runcensus import read_run_census
+from .searchcensus import read_search_census
+from .sweepfile import read_sweep
 
 PROGRAM = 'zorvex3d-plot'
 
@@ -102,30 +106,26 @@ def _split(arguments, options):
     return operands, values
 
 
-# The commands import what they draw with only when run, so that --help and --version answer
-# where matplotlib is missing (the manual is made from --help when the package is built).
+# The commands import what they draw with once their input is read: matplotlib takes most of the
+# time of a refusal, and --help and --version answer where it is missing (the manual is made from
+# --help when the package is built).
 def _fates(operands, values):
-    from .fatemap import draw_fate_map
-    from .outputfile import output_format, write_output
-    from .sweepfile import read_sweep
     sweep, output = operands
     fmt = output_format(output, ('png', 'svg'))
-    write_output(output, draw_fate_map(read_sweep(sweep), fmt, os.path.basename(sweep)))
+    rows = read_sweep(sweep)
+    from .fatemap import draw_fate_map
+    write_output(output, draw_fate_map(rows, fmt, os.path.basename(sweep)))
 
 
 def _run(operands, values):
-    from .outputfile import output_format, write_output
-    from .runcensus import read_run_census
-    from .runchart import draw_run
     census, output = operands
     fmt = output_format(output, ('png', 'svg'))
-    write_output(output, draw_run(read_run_census(census), fmt, os.path.basename(census)))
+    figures = read_run_census(census)
+    from .runchart import draw_run
+    write_output(output, draw_run(figures, fmt, os.path.basename(census)))
 
 
 def _census(operands, values):
-    from .censuspage import census_page
-    from .outputfile import output_format, write_output
-    from .searchcensus import read_search_census
     census, output = operands
     if '--samples' not in values:
         raise UsageError('--samples DIR is required: the folder of the colony files')
@@ -133,7 +133,9 @@ def _census(operands, values):
     samples = values['--samples']
     if not os.path.isdir(samples):
         raise PlotError(f'--samples: {samples} is not a folder', EXIT_FILE_ERROR)
-    page = census_page(read_search_census(census), os.path.basename(census), samples,
+    search = read_search_census(census)
+    from .censuspage import census_page
+    page = census_page(search, os.path.basename(census), samples,
                        os.path.dirname(os.path.abspath(output)))
     write_output(output, page.encode('utf-8'))
 

@@ -125,17 +125,23 @@ class RunChartTest(Folder):
     def test_the_life_of_a_run(self):
         for name, (rows, title, settled) in self.CASES.items():
             with self.subTest(name):
-                census = self.path('census.csv')
+                census = self.path(name + '.csv')
                 write(census, 'step,population,youngest,oldest,births,deaths\n' + rows)
-                self.plot('run', census, self.path('run.png'))
-                image = read_png(self.path('run.png'))
-                self.assertEqual(image.shape[:2], (700, 1000))
-                self.assertGreater(len(np.unique(image.reshape(-1, 3), axis=0)), 20)
-                marked = colour_mask(image, SETTLED_COLOUR, tolerance=12).sum()
-                self.assertEqual(marked > 500, settled, marked)
                 self.plot('run', census, self.path('run.svg'))
                 with open(self.path('run.svg'), encoding='utf-8') as f:
-                    self.assertIn(title, f.read())
+                    svg = f.read()
+                self.assertIn(title, svg)
+                self.assertEqual(f'stroke: {SETTLED_COLOUR}' in svg, settled)
+
+    def test_the_settling_is_seen(self):
+        census = self.path('census.csv')
+        write(census, 'step,population,youngest,oldest,births,deaths\n'
+              + self.CASES['settled'][0])
+        self.plot('run', census, self.path('run.png'))
+        image = read_png(self.path('run.png'))
+        self.assertEqual(image.shape[:2], (700, 1000))
+        self.assertGreater(len(np.unique(image.reshape(-1, 3), axis=0)), 20)
+        self.assertGreater(colour_mask(image, SETTLED_COLOUR, tolerance=12).sum(), 500)
 
 
 class PageParser(html.parser.HTMLParser):
