@@ -136,7 +136,7 @@ GenerationCensus CGenerationStep::Advance(CellGrid &grid, const RuleSettings &ru
         const Cell *pAhead = xAhead < GRID_SIDE ? &grid.cells[CellIndex(xAhead, 0, 0)] : nullptr;
         if (s.facts[nCur].bOdd)
             ApplyOddPlane(pPlane, s.sums[nPrev], s.sums[nCur], s.sums[nNext], rules, census);
-        else if (bNeighboursLive || rules.nBirth == 0)
+        else if (bNeighboursLive || BirthFromNothing(rules))
             k.apply(pPlane, s.live[x & 1], s.sums[nPrev], s.sums[nCur], s.sums[nNext], byteRule,
                 census, pAhead);
         // Otherwise the plane is empty and every count is 0, which gives no birth: no change.

@@ -28,7 +28,8 @@ ColonyOutcome CColonyRun::Run(CellGrid &grid, const RuleSettings &rules, std::in
             census = m_step.Advance(grid, rules);
         if (onGeneration && !onGeneration(nStep, census))
             return outcome;
-        if (census.census.nPopulation == 0) {
+        // An empty world is the end only where the rule cannot bring cells into it.
+        if (census.census.nPopulation == 0 && !BirthFromNothing(rules)) {
             outcome.eFate = ColonyFate::Extinct;
             return outcome;
         }

@@ -11,7 +11,8 @@
 
 // How a run ended.
 enum class ColonyFate {
-    Extinct, // no cell is left (state != 0 nowhere), in the loaded colony or after a generation
+    Extinct, // no cell is left (state != 0 nowhere), in the loaded colony or after a generation,
+    // and the rule brings none into an empty world
     Still, // the live cells repeat those of the generation before, unmoved
     Oscillating, // they repeat an earlier generation's, unmoved, with a period above 1
     Moving, // they repeat an earlier generation's, moved as a whole
@@ -26,7 +27,8 @@ struct ColonyOutcome
 };
 
 // Runs a colony to its fate, in place in the caller's grid: up to nSteps generations, stopping
-// early when it dies out or, when asked, when its live cells settle (repeat those of one of the
+// early when it dies out (under a rule with birth 0 an empty world fills again, so there it runs
+// on) or, when asked, when its live cells settle (repeat those of one of the
 // last CSettleWatch::HISTORY generations, moved or not). Each instance owns its step and its
 // settle history, so that threads each run their own; all memory is obtained by the constructor.
 class CColonyRun

@@ -276,7 +276,7 @@ void CSettleWatch::Reset(const RuleSettings &rules)
 {
     m_pStore->nKept = 0;
     m_pStore->nSeen = 0;
-    m_pStore->bBirthFromNothing = rules.nBirth == 0;
+    m_pStore->bBirthFromNothing = BirthFromNothing(rules);
 }
 
 std::optional<Settling> CSettleWatch::Observe(const CellGrid &grid, int nStep)

@@ -44,6 +44,19 @@ std::string BlockAged(int nAge)
     return sText + "555";
 }
 
+// Every cell of the world alive at that age, as the writer puts it.
+std::string FullWorldAged(int nAge)
+{
+    const std::string sTail = " 1 " + std::to_string(nAge) + ' ';
+    std::string sText;
+    for (int x = 0; x < GRID_SIDE; ++x)
+        for (int y = 0; y < GRID_SIDE; ++y)
+            for (int z = 0; z < GRID_SIDE; ++z)
+                sText += std::to_string(x) + ' ' + std::to_string(y) + ' ' + std::to_string(z)
+                    + sTail;
+    return sText + "555";
+}
+
 // ---- Help and usage errors ----------------------------------------------------------------
 
 struct HelpCase
@@ -820,16 +833,149 @@ TEST_F(Cli, BlinkerSettlesInItsPlane)
         "there\n");
 }
 
-TEST_F(Cli, EmptyInputSaysItWasEmptyFromTheStart)
+// ---- Runs to their fate: empty colonies and inputs that cannot be read ----------------------
+
+// An empty world after a generation under birth 0: every cell was born, aged 1.
+const std::string FILLED_ROW = "1,343000,1,1,343000,0\n";
+const std::string CENSUS_HEAD = "step,population,youngest,oldest,births,deaths\n";
+const std::string EMPTY_ROW = "0,0,100000,-1,0,0\n";
+const std::string SWEEP_HEAD = "job,rule,birth,death_low,death_high,plane,seed,fate,step,period,"
+                               "dx,dy,dz,population,youngest,oldest\n";
+
+std::string NotBornMessage(const std::string &sBirth)
 {
-    Put("empty.zor", "555");
-    const CliRun run = Run("run --steps 4 --census c.csv empty.zor out.zor");
-    EXPECT_EQ(run.nExit, 0);
-    EXPECT_EQ(run.sErr,
-        "zorvex3d-cli: the loaded colony is empty (generation 0); no generation was run\n");
-    EXPECT_EQ(Get("c.csv"), "step,population,youngest,oldest,births,deaths\n0,0,100000,-1,0,0\n");
-    EXPECT_EQ(Get("out.zor"), "555");
-    EXPECT_EQ(Run("run --steps 0 empty.zor out.zor").sErr, "");
+    return "zorvex3d-cli: the loaded colony is empty (generation 0) and no cell is born in an "
+           "empty world under birth "
+        + sBirth + "; no generation was run\n";
 }
+
+struct FateCase
+{
+    const char *pName;
+    std::string sArgs; // the rule, the colony and the outputs; may redirect
+    int nExit;
+    std::string sErr; // the whole of standard error: the fate or the reason
+    std::map<std::string, std::string> written; // the files the run adds or replaces, in full
+    const char *pPrefix = "";
+};
+
+void PrintTo(const FateCase &c, std::ostream *os)
+{
+    *os << c.sArgs;
+}
+
+class CliFate : public Cli, public testing::WithParamInterface<FateCase>
+{
+};
+
+// The work directory holds empty.zor, an existing out.zor and a directory adir. A filled world
+// has 343000 cells, so the files are compared by size and first difference.
+TEST_P(CliFate, EndsAsTheRuleAndTheInputDecide)
+{
+    const FateCase &c = GetParam();
+    Put("empty.zor", "555");
+    Put("out.zor", "keep me");
+    fs::create_directory(Work() / "adir");
+    std::map<std::string, std::string> expected = Snapshot();
+    for (const auto &[sName, sText] : c.written)
+        expected[sName] = sText;
+    const CliRun run = Run(c.sArgs, {}, c.pPrefix);
+    EXPECT_EQ(run.nExit, c.nExit);
+    EXPECT_EQ(run.sErr, c.sErr);
+    const std::map<std::string, std::string> found = Snapshot();
+    for (const auto &[sName, sText] : expected) {
+        const auto it = found.find(sName);
+        if (it == found.end()) {
+            ADD_FAILURE() << sName << " is missing";
+            continue;
+        }
+        if (it->second == sText)
+            continue;
+        const auto diff
+            = std::mismatch(sText.begin(), sText.end(), it->second.begin(), it->second.end());
+        ADD_FAILURE() << sName << ": " << it->second.size() << " bytes, expected " << sText.size()
+                      << "; they differ from byte " << (diff.first - sText.begin()) << ": "
+                      << it->second.substr(diff.second - it->second.begin(), 40);
+    }
+    for (const auto &[sName, sText] : found)
+        EXPECT_TRUE(expected.count(sName)) << sName << " was written";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliFate,
+    testing::Values(
+        // Only birth 0 brings cells into an empty world, in every plane mode.
+        FateCase { "Birth0Fills3D", "run --birth 0 --census c.csv empty.zor out.zor", 0, "",
+            { { "c.csv", CENSUS_HEAD + EMPTY_ROW + FILLED_ROW },
+                { "out.zor", FullWorldAged(1) } } },
+        FateCase { "Birth0FillsXY", "run --birth 0 --plane xy --census c.csv empty.zor -", 0, "",
+            { { "c.csv", CENSUS_HEAD + EMPTY_ROW + FILLED_ROW } } },
+        FateCase { "Birth0FillsXZ",
+            "run --rule B0/S1 --plane xz --census c.csv - /dev/null <empty.zor", 0, "",
+            { { "c.csv", CENSUS_HEAD + EMPTY_ROW + FILLED_ROW } } },
+        FateCase { "Birth0FillsZY", "run --birth +0 --plane zy --census c.csv empty.zor /dev/null",
+            0, "", { { "c.csv", CENSUS_HEAD + EMPTY_ROW + FILLED_ROW } } },
+        // Emptied again, the world fills again: no extinction under birth 0.
+        FateCase { "Birth0EmptiedRunsOn",
+            "run --birth 0 --death-low 2147483647 --steps 3 --census c.csv empty.zor /dev/null", 0,
+            "",
+            { { "c.csv",
+                CENSUS_HEAD + EMPTY_ROW + FILLED_ROW + "2,0,100000,-1,0,343000\n" + "3"
+                    + FILLED_ROW.substr(1) } } },
+        FateCase { "Birth0EmptiedSettles",
+            "run --rule B0/S --until-settled --steps 9 --census c.csv empty.zor out.zor", 0,
+            "zorvex3d-cli: settled at step 2: period 2, displacement (0, 0, 0)\n",
+            { { "c.csv",
+                  CENSUS_HEAD + EMPTY_ROW + FILLED_ROW + "2,0,100000,-1,0,343000\n"
+                      + "# settled step=2 period=2 dx=0 dy=0 dz=0\n" },
+                { "out.zor", "555" } } },
+        FateCase { "Birth0SweepOscillates",
+            "sweep --rules 'B0/S' --colony empty.zor --steps 5 --jobs 1 s.csv", 0,
+            "sweep: 1 job: 0 extinct, 0 still, 1 oscillating, 0 moving, 0 running\n",
+            { { "s.csv", SWEEP_HEAD + "0,B0/S,0,0,1,3d,,oscillating,2,2,0,0,0,0,100000,-1\n" } } },
+        // Any other count leaves an empty world empty: the run stops at once and says why.
+        FateCase { "Birth9Stops", "run --steps 4 --census c.csv empty.zor out.zor", 0,
+            NotBornMessage("9"), { { "c.csv", CENSUS_HEAD + EMPTY_ROW }, { "out.zor", "555" } } },
+        FateCase { "BirthNegativeStops", "run --birth -1 --plane xy empty.zor out.zor", 0,
+            NotBornMessage("-1"), { { "out.zor", "555" } } },
+        FateCase { "BirthLowestStops", "run --birth -2147483648 --plane zy empty.zor out.zor", 0,
+            NotBornMessage("-2147483648"), { { "out.zor", "555" } } },
+        FateCase { "BirthAbove26Stops", "run --birth 27 empty.zor out.zor", 0, NotBornMessage("27"),
+            { { "out.zor", "555" } } },
+        FateCase { "Birth255Stops", "run --birth 255 --plane xz empty.zor out.zor", 0,
+            NotBornMessage("255"), { { "out.zor", "555" } } },
+        FateCase { "NoBirthCountStops", "run --rule B/S4-5 empty.zor out.zor", 0,
+            NotBornMessage("27"), { { "out.zor", "555" } } },
+        FateCase { "NoStepsSaysNothing", "run --steps 0 empty.zor out.zor", 0, "",
+            { { "out.zor", "555" } } },
+        FateCase { "Birth9SweepExtinct", "sweep --rules 4555 --colony empty.zor --jobs 1 s.csv", 0,
+            "sweep: 1 job: 1 extinct, 0 still, 0 oscillating, 0 moving, 0 running\n",
+            { { "s.csv", SWEEP_HEAD + "0,4555,5,3,6,3d,,extinct,0,,,,,0,100000,-1\n" } } },
+        // Standard input that cannot be read is an error, and nothing is written.
+        FateCase { "StdinFolder", "run --census c.csv - out.zor <adir", 1,
+            "zorvex3d-cli: cannot read standard input: Is a directory\n" },
+        FateCase { "StdinClosed", "run --birth 0 - out.zor <&-", 1,
+            "zorvex3d-cli: cannot read standard input: Bad file descriptor\n" },
+        FateCase { "StdinWriteOnly", "run - out.zor 0>>empty.zor", 1,
+            "zorvex3d-cli: cannot read standard input: Bad file descriptor\n" },
+        // The shell's own memory from address 0, which is not mapped.
+        FateCase { "StdinReadError", "run - out.zor <&3", 1,
+            "zorvex3d-cli: cannot read standard input: Input/output error\n", {},
+            "exec 3</proc/self/mem;" },
+        FateCase { "FileReadError", "run --birth 0 /proc/self/mem out.zor", 1,
+            "zorvex3d-cli: cannot read '/proc/self/mem': Input/output error\n" },
+        // So are rules files and sweep colonies.
+        FateCase { "RulesFileReadError",
+            "sweep --rules-file /proc/self/mem --colony empty.zor s.csv", 1,
+            "zorvex3d-cli: cannot read '/proc/self/mem': Input/output error\n" },
+        FateCase { "RulesFileFolder", "sweep --rules-file adir --colony empty.zor s.csv", 1,
+            "zorvex3d-cli: cannot open 'adir': Is a directory\n" },
+        FateCase { "RulesStdinReadError", "sweep --rules-file - --colony empty.zor s.csv <&3", 1,
+            "zorvex3d-cli: cannot read standard input: Input/output error\n", {},
+            "exec 3</proc/self/mem;" },
+        FateCase { "RulesStdinClosed", "sweep --rules-file - --colony empty.zor s.csv <&-", 1,
+            "zorvex3d-cli: cannot read standard input: Bad file descriptor\n" },
+        FateCase { "SweepColonyReadError", "sweep --rules 4555 --colony /proc/self/mem s.csv", 1,
+            "zorvex3d-cli: cannot read '/proc/self/mem': Input/output error\n" }),
+    [](const testing::TestParamInfo<FateCase> &info) { return std::string(info.param.pName); });
 
 } // namespace

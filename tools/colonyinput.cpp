@@ -5,8 +5,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <iostream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -44,39 +46,71 @@ std::string InputName(const std::string &sPath)
     return sPath == "-" ? "standard input" : Quoted(sPath);
 }
 
-std::istream *OpenInput(const std::string &sPath, std::ifstream &file)
+namespace {
+
+bool bStandardInputClosed = false;
+
+} // namespace
+
+void HoldClosedStandardInput()
 {
-    if (sPath == "-")
-        return &std::cin;
-    // A directory opens for reading on Linux and fails only at the first read.
-    std::error_code error;
-    if (std::filesystem::is_directory(sPath, error)) {
-        ReportError("cannot open " + InputName(sPath) + ": " + std::strerror(EISDIR));
-        return nullptr;
+    if (::fcntl(STDIN_FILENO, F_GETFD) >= 0 || errno != EBADF)
+        return;
+    // The read end of a pipe without a writer: a file of its own, which no output can name.
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) == 0) {
+        if (ends[0] != STDIN_FILENO) {
+            ::dup2(ends[0], STDIN_FILENO);
+            ::close(ends[0]);
+        }
+        if (ends[1] != STDIN_FILENO)
+            ::close(ends[1]);
     }
-    file.open(sPath, std::ios::in | std::ios::binary);
-    if (!file.is_open()) {
+    bStandardInputClosed = true;
+}
+
+std::unique_ptr<CDescriptorInput> OpenInput(const std::string &sPath)
+{
+    if (sPath == "-") {
+        if (bStandardInputClosed) {
+            ReportError("cannot read standard input: " + std::string(std::strerror(EBADF)));
+            return nullptr;
+        }
+        return std::make_unique<CDescriptorInput>(STDIN_FILENO, false);
+    }
+    const int fd = ::open(sPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
         ReportError("cannot open " + InputName(sPath) + ": " + std::strerror(errno));
         return nullptr;
     }
-    return &file;
+    // A folder opens for reading on Linux and fails only at the first read.
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        ReportError("cannot open " + InputName(sPath) + ": " + std::strerror(EISDIR));
+        return nullptr;
+    }
+    return std::make_unique<CDescriptorInput>(fd, true);
+}
+
+void ReportReadError(const std::string &sPath, const CDescriptorInput &in)
+{
+    ReportError("cannot read " + InputName(sPath) + ": " + std::strerror(in.ReadError()));
 }
 
 int LoadColony(const std::string &sInput, CellGrid &grid)
 {
     ClearGrid(grid);
-    std::ifstream file;
-    std::istream *pIn = OpenInput(sInput, file);
+    const std::unique_ptr<CDescriptorInput> pIn = OpenInput(sInput);
     if (!pIn)
         return EXIT_FILE_ERROR;
-    const std::string sName = InputName(sInput);
     const ColonyReadResult result = ReadColony(*pIn, grid);
-    if (result.eStop == ColonyStop::ReadError) {
-        ReportError("cannot read " + sName + ": read error after "
-            + std::to_string(result.nStopOffset) + " bytes");
+    // Nothing is run on the part of a colony that a read error left: the file is not that.
+    if (pIn->ReadFailed()) {
+        ReportReadError(sInput, *pIn);
         return EXIT_FILE_ERROR;
     }
     if (result.IsDamaged())
-        ReportError("warning: " + sName + " is damaged: " + DescribeDamage(result));
+        ReportError("warning: " + InputName(sInput) + " is damaged: " + DescribeDamage(result));
     return EXIT_DONE;
 }

@@ -1,3 +1,4 @@
+#include "colonyinput.h"
 #include "commandline.h"
 #include "randomcommand.h"
 #include "runcommand.h"
@@ -54,6 +55,7 @@ int ShowHelpOf(const std::vector<std::string> &args)
 
 int main(int argc, char **argv)
 {
+    HoldClosedStandardInput();
     const std::vector<std::string> all(argv + 1, argv + argc);
     if (all.empty()) {
         PrintHelp(stderr);

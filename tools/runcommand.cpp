@@ -123,7 +123,9 @@ int ReportOutcome(const ColonyOutcome &outcome, const RunSettings &settings, COu
     case ColonyFate::Extinct:
         if (outcome.nStep == 0) {
             if (settings.nSteps > 0)
-                ReportError("the loaded colony is empty (generation 0); no generation was run");
+                ReportError("the loaded colony is empty (generation 0) and no cell is born in an "
+                            "empty world under birth "
+                    + std::to_string(settings.rules.nBirth) + "; no generation was run");
         } else {
             ReportError("the colony died out in generation " + std::to_string(outcome.nStep)
                 + " of " + sSteps + "; the run stopped there");
@@ -160,7 +162,9 @@ void PrintRunHelp()
                "Loads the colony file INPUT into an empty 70x70x70 world as generation 0, runs\n"
                "generations under the rule and writes the resulting colony file to OUTPUT.\n"
                "'-' stands for standard input (INPUT) or standard output (OUTPUT). When the\n"
-               "colony dies out the run stops at that generation and says so on standard error.\n"
+               "colony dies out the run stops at that generation and says so on standard error,\n"
+               "unless the birth count is 0: every cell of an empty world then has 0 live\n"
+               "neighbours and is born, so the run goes on.\n"
                "\n"
                "Options:\n"
                "  --birth N        an empty cell with exactly N live neighbours comes alive (9)\n"
@@ -215,6 +219,8 @@ void PrintRunHelp()
                "\n"
                "A damaged INPUT (unreadable text, a record cut short, a coordinate outside 0..69)\n"
                "gives a warning on standard error; the cells read before the damage are kept.\n"
+               "An INPUT that cannot be read (a folder, a closed standard input, a read error)\n"
+               "is exit status 1, and nothing is written.\n"
                "\n"
                "Output files:\n"
                "  OUTPUT and the census file are written in full to a hidden temporary file\n"

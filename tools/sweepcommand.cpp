@@ -13,7 +13,6 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 
 #include <unistd.h>
@@ -90,7 +89,8 @@ bool ReadRuleLine(std::istream &in, std::string &sLine, bool &bTooLong)
         const int c = pBuffer->sbumpc();
         if (c == std::char_traits<char>::eof()) {
             in.setstate(std::ios::eofbit);
-            return !sLine.empty();
+            // A line that a read error cut short is no rule.
+            return !sLine.empty() && !in.bad();
         }
         if (c == '\n')
             return true;
@@ -106,8 +106,7 @@ bool ReadRuleLine(std::istream &in, std::string &sLine, bool &bTooLong)
 // EXIT_FILE_ERROR or EXIT_USAGE, reported.
 int ReadRulesFile(const std::string &sPath, int nPlane, std::vector<SweepRule> &rules)
 {
-    std::ifstream file;
-    std::istream *pIn = OpenInput(sPath, file);
+    const std::unique_ptr<CDescriptorInput> pIn = OpenInput(sPath);
     if (!pIn)
         return EXIT_FILE_ERROR;
     std::string sLine;
@@ -123,8 +122,8 @@ int ReadRulesFile(const std::string &sPath, int nPlane, std::vector<SweepRule> &
         if (const int nStatus = AddRule(sRule, sWhere, nPlane, rules); nStatus != EXIT_DONE)
             return nStatus;
     }
-    if (pIn->bad()) {
-        ReportError("cannot read " + InputName(sPath) + ": read error");
+    if (pIn->ReadFailed()) {
+        ReportReadError(sPath, *pIn);
         return EXIT_FILE_ERROR;
     }
     return EXIT_DONE;
