@@ -94,15 +94,19 @@ def census_page(census, source_name, samples, page_folder):
         ('Still lifes, oscillators and other objects', [o for o in ordered if o.kind != 'moving']),
     ]
     totals = census.totals
+    rule = census.definition.get('rule')
+    plane = census.definition.get('plane', '3d')
+    title = 'Search census' + (f' of {rule}' if rule else '')
+    title += ('' if plane == '3d' else f' in {plane.upper()} planes') + f': {source_name}'
     parts = [
         '<!DOCTYPE html>',
         '<html lang="en"><head><meta charset="utf-8">',
         # Nothing may be fetched: pictures are inside the page, styles too.
         '<meta http-equiv="Content-Security-Policy" content="default-src \'none\'; '
         'img-src data:; style-src \'unsafe-inline\'">',
-        f'<title>Search census: {html.escape(source_name)}</title>',
+        f'<title>{html.escape(title)}</title>',
         f'<style>{STYLE}</style></head><body>',
-        f'<h1>Search census: {html.escape(source_name)}</h1>',
+        f'<h1>{html.escape(title)}</h1>',
         '<div class="overview"><div><h2>The search</h2>',
         _facts(list(census.definition.items())),
         '</div><div><h2>Totals</h2>',
