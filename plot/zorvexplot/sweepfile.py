@@ -18,18 +18,21 @@ def neighbourhood_size(plane):
 
 
 def read_sweep(path):
-    """The rows of a sweep CSV; refuses another file, a damaged row, a cut-off file and a sweep
-    without rows."""
+    """The rows of a sweep CSV, whole or one shard's part; refuses another file, a damaged row, a
+    cut-off file and a sweep without rows."""
     what = 'a sweep CSV'
     lines = read_lines(path, what)
     check_kind(path, lines, SWEEP_HEADER, what)
     rows = []
-    reader = csv.reader(lines[1:], strict=True)
-    try:
-        for fields in reader:
-            rows.append(_sweep_row(fields, path, reader.line_num + 1))
-    except csv.Error as e:
-        raise PlotError(f'{path}:{reader.line_num + 1}: not a CSV row: {e}') from None
+    for number, line in enumerate(lines[1:], 2):
+        # Comment lines, such as the record that ends the part of a sharded sweep.
+        if line.startswith('#'):
+            continue
+        try:
+            fields = next(csv.reader([line], strict=True))
+        except csv.Error as e:
+            raise PlotError(f'{path}:{number}: not a CSV row: {e}') from None
+        rows.append(_sweep_row(fields, path, number))
     if not rows:
         raise PlotError(f'{path} holds the header and no row: the sweep is empty')
     return rows

@@ -101,7 +101,9 @@ class FateMapTest(Folder):
         self.assertLess(running / still, 5)
 
     def test_plane_and_3d_rules_are_drawn_apart_as_svg(self):
-        rows = [sweep_row(0, 5, 4, 5, 'still'), sweep_row(1, 3, 2, 3, 'oscillating', plane='xy')]
+        # The part of a sharded sweep ends with its record.
+        rows = [sweep_row(0, 5, 4, 5, 'still'), sweep_row(1, 3, 2, 3, 'oscillating', plane='xy'),
+                '# part: run=3f0c9e27a1d45b88 shard=0/2 rows=2 of=4\n']
         write(self.path('sweep.csv'), SWEEP_HEADER + ''.join(rows))
         self.plot('fates', self.path('sweep.csv'), self.path('fates.svg'))
         root = xml.etree.ElementTree.parse(self.path('fates.svg')).getroot()
