@@ -192,11 +192,11 @@ class CensusPageTest(Folder):
         with open(page, encoding='utf-8') as f:
             parser.feed(f.read())
         names = [card['text'].split()[0] for card in parser.cards]
-        self.assertEqual(names, ['q4_0e6b', 's8_3c0f', 'p2_91ad'])
+        self.assertEqual(names, ['q4_10_2x3x4_0jpi9', 's6_2x2x2_e7', 'p4_8_2x3x4_03oi6'])
         self.assertTrue(parser.sections[2].startswith('Spaceships'))
         self.assertEqual([c['section'] for c in parser.cards], [3, 4, 4])
         self.assertIn('79.5 %', parser.cards[1]['text'])  # 31 of the 39 objects
-        self.assertIn('(0, 1, 1)', parser.cards[0]['text'])
+        self.assertIn('(-1, -1, 0)', parser.cards[0]['text'])
         pictures = {}
         for name, card in zip(names, parser.cards):
             self.assertEqual(len(card['images']), 1)
@@ -207,11 +207,11 @@ class CensusPageTest(Folder):
             self.assertGreater(len(pictures[name]), 2000, name)
             link = os.path.join(self.folder, urllib.parse.unquote(card['links'][0]))
             self.assertTrue(os.path.samefile(link, os.path.join(DATA, 'samples', name + '.zor')))
-        # Colours by age: the glider's cells are 20 generations old (cyan), the block's new
+        # Colours by age: the glider's cells are 20 generations old (cyan), the still life's new
         # (green without blue).
-        glider, block = pictures['q4_0e6b'], pictures['s8_3c0f']
+        glider, still = pictures['q4_10_2x3x4_0jpi9'], pictures['s6_2x2x2_e7']
         self.assertGreater(np.median(glider[:, 2] / glider[:, 1]), 0.9)
-        self.assertLess(block[:, 2].max(), 8)
+        self.assertLess(still[:, 2].max(), 8)
         self.assertEqual([u for u in parser.urls if not u.startswith('data:') and '://' in u], [])
 
 
@@ -249,7 +249,7 @@ class RefusedInputTest(Folder):
              'the rows count 39 objects'),
             (['census', 'search.csv', 'out.html'], 2, '--samples DIR is required'),
             (['census', 'search.csv', '--samples', self.folder, 'out.html'], 1,
-             'no colony file of q4_0e6b'),
+             'no colony file of q4_10_2x3x4_0jpi9'),
             (['fates', 'missing.csv', 'out.png'], 1, 'cannot read'),
         ]
         for arguments, status, message in cases:
