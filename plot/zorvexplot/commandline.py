@@ -42,9 +42,10 @@ FATES_HELP = f"""Usage: {PROGRAM} fates SWEEP.csv OUTPUT.png|OUTPUT.svg
 Draws the fate map of the CSV that 'zorvex3d-cli sweep' writes (best of an
 --all-rules sweep): for every neighbourhood (3D, or the plane of the plane
 rules) a section, in it a panel for every birth count B, and in the panel the
-cell at lowest survival count a (across) and highest b (up) for the rule
-Ba/Sa-b, coloured by its fate: extinct, still, oscillating, moving, or still
-running at the step limit. Rules without survival sit in the column 'none'. A
+cell at lowest survival count a (across) and highest b (up) for the rule of
+birth B and survival a to b (4555, B5/S4-5: panel B5, a 4, b 5), coloured by
+its fate: extinct, still, oscillating, moving, or still running at the step
+limit. Rules without survival sit in the column 'none'. A
 rule run on several start colonies (--seeds A..B) shows the share of each fate
 as stripes. Survival limits beyond the neighbourhood count as its bounds.
 """

@@ -141,8 +141,9 @@ def draw_fate_map(rows, fmt, source_name):
                 ha='center', va='center', fontsize=14, fontweight='bold')
     figure.text(0.5, 1 - 0.64 / height,
                 'In the panel of birth count B, the cell at lowest survival count a (across) and '
-                'highest b (up) is the rule Ba/Sa-b:\nborn at B live neighbours, dying at a-1 or '
-                'fewer and at b+1 or more; in the column "none" no count survives',
+                'highest b (up) is the rule with birth B and survival a to b, dying at a-1 or fewer\n'
+                'and at b+1 or more (4555, that is B5/S4-5, is in panel B5 at a = 4, b = 5); in the '
+                'column "none" no count survives',
                 ha='center', va='center', fontsize=10, linespacing=1.4)
     handles = [Patch(facecolor=FATE_COLOURS[f], edgecolor='#555555', label=FATE_LABELS[f])
                for f in FATES]
