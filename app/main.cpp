@@ -1,3 +1,4 @@
+#include "standarddescriptors.h"
 #include "trellumapp.h"
 #include "trellumview.h"
 
@@ -28,7 +29,13 @@ void PrintHelp()
                "\n"
                "Zorvex 3D: трехмерный клеточный автомат в духе игры \"Жизнь\" Конвея в мире\n"
                "70 x 70 x 70 клеток. Открывает окно программы; если указан ФАЙЛ колонии (.zor),\n"
-               "сразу загружает его, как команда \"Открыть\".\n"
+               "сразу загружает его, как команда \"Открыть\". Имя ФАЙЛА берется байт в байт,\n"
+               "как его дала система (годится и имя не в UTF-8).\n"
+               "\n"
+               "\"Сохранить\" заменяет файл целиком: через временный файл в той же папке (без\n"
+               "имени, где файловая система это позволяет), с прежними правами, а для root и\n"
+               "с прежним владельцем; файл, который пользователь не может изменить, не\n"
+               "заменяется. Устройство или канал (FIFO) пишется напрямую.\n"
                "\n"
                "Параметры:\n"
                "  -h, --help     показать эту справку и выйти\n"
@@ -84,9 +91,8 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext &context, co
                 std::fprintf(stderr, "%s: не удалось открыть дисплей \"%s\": сервер не отвечает.\n",
                     PROGRAM, pName);
             else
-                std::fprintf(stderr,
-                    "%s: не удалось открыть дисплей: переменная %s не задана.\n", PROGRAM,
-                    g_display.pVariable);
+                std::fprintf(stderr, "%s: не удалось открыть дисплей: переменная %s не задана.\n",
+                    PROGRAM, g_display.pVariable);
             std::fputs("Запустите программу в графическом сеансе; колонии без окна запускает "
                        "zorvex3d-cli.\n",
                 stderr);
@@ -102,7 +108,11 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext &context, co
 
 int main(int argc, char **argv)
 {
-    QStringList files;
+    if (!OpenStandardDescriptors())
+        return EXIT_CANNOT_START;
+    // The bytes of the name, as the system takes them: decoded to text, a name that is not UTF-8
+    // would no longer be the file's.
+    QByteArrayList files;
     bool bOptions = true;
     for (int i = 1; i < argc; ++i) {
         const std::string sArg = argv[i];
@@ -117,7 +127,7 @@ int main(int argc, char **argv)
         } else if (bOptions && sArg.size() > 1 && sArg[0] == '-') {
             return UsageError("неизвестный параметр '" + sArg + "'");
         } else {
-            files << QFile::decodeName(argv[i]);
+            files << QByteArray(argv[i]);
         }
     }
     if (files.size() > 1)
@@ -137,7 +147,7 @@ int main(int argc, char **argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("org.zorvex.Zorvex3D"));
 
     CTrellumApp theApp;
-    if (!theApp.InitInstance(QStringList { QApplication::applicationFilePath() } + files))
+    if (!theApp.InitInstance(files.isEmpty() ? std::nullopt : std::optional(files.first())))
         return EXIT_CANNOT_START;
     return app.exec();
 }

@@ -5,6 +5,7 @@
 #include "trellumview.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
 
@@ -31,6 +32,14 @@ CTrellumApp::~CTrellumApp() = default;
 
 bool CTrellumApp::InitInstance(const QStringList &arguments)
 {
+    std::optional<QByteArray> colonyFile;
+    if (arguments.size() > 1)
+        colonyFile = QFile::encodeName(arguments.at(1));
+    return InitInstance(colonyFile);
+}
+
+bool CTrellumApp::InitInstance(const std::optional<QByteArray> &colonyFile)
+{
     // Qt's own texts (standard buttons, file dialogs) in Russian like the rest of the program.
     if (m_qtTranslator.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"),
             QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
@@ -50,8 +59,8 @@ bool CTrellumApp::InitInstance(const QStringList &arguments)
     m_pMainWnd->show();
     m_pMainWnd->View()->requestActivate();
 
-    if (arguments.size() > 1)
-        m_pMainWnd->View()->OpenColony(arguments.at(1));
+    if (colonyFile)
+        m_pMainWnd->View()->OpenColony(*colonyFile);
     OnFrameOwed();
     return true;
 }

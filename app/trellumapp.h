@@ -6,6 +6,7 @@
 #include <QTranslator>
 
 #include <memory>
+#include <optional>
 
 class CMainFrame;
 
@@ -22,6 +23,8 @@ public:
     // argument after the program's name). False when the program cannot run (no grid, no GL
     // context): the user has been told, and the caller ends with a non-zero status.
     bool InitInstance(const QStringList &arguments);
+    // The same with the colony's file name as the system has it, if one was given.
+    bool InitInstance(const std::optional<QByteArray> &colonyFile);
 
     // The idle hook: draws the owed frame unless a modal window or a menu is open, and stops
     // once nothing more is owed, so that an idle program uses no processor time.

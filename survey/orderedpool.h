@@ -23,7 +23,9 @@
 // back to window slots however long one job takes.
 //
 // Worker: an object with Result Run(std::uint64_t nJob). MakeWorker returns a
-// std::unique_ptr<Worker>, null when its memory cannot be had.
+// std::unique_ptr<Worker>, null (or throws std::bad_alloc) when its memory cannot be had. With
+// bFewerWhenShort a thread that gets no worker just leaves the jobs to the others, and the run
+// fails for want of memory only when no thread got one; Workers() says how many did.
 enum class PoolEnd {
     Done, // every job ran and every result was handed on
     Stopped, // the sink refused a result: no job was started after that
@@ -41,8 +43,11 @@ public:
     template<typename MakeWorker>
     PoolEnd Run(std::uint64_t nJobs, int nThreads, MakeWorker makeWorker, const Sink &sink,
         const Tick &tick = {},
-        std::chrono::milliseconds tickPeriod = std::chrono::milliseconds(250))
+        std::chrono::milliseconds tickPeriod = std::chrono::milliseconds(250),
+        bool bFewerWhenShort = false)
     {
+        m_bFewerWhenShort = bFewerWhenShort;
+        m_nWorkers = 0;
         m_nJobs = nJobs;
         m_nWindow = std::min(WindowFor(nThreads), std::max<std::uint64_t>(nJobs, 1));
         m_window.assign(static_cast<std::size_t>(m_nWindow), {});
@@ -92,6 +97,9 @@ public:
         return m_eEnd;
     }
 
+    // The threads of the last run that got a worker.
+    int Workers() const { return m_nWorkers; }
+
     // How many jobs from the oldest unfinished one on may be taken at any time.
     static std::uint64_t WindowFor(int nThreads)
     {
@@ -101,19 +109,32 @@ public:
 private:
     template<typename MakeWorker> void Serve(MakeWorker &makeWorker)
     {
+        decltype(makeWorker()) pWorker;
         try {
-            auto pWorker = makeWorker();
-            if (!pWorker)
-                Stop(PoolEnd::NoMemory);
-            else
+            pWorker = makeWorker();
+        } catch (const std::bad_alloc &) { }
+        if (pWorker) {
+            {
+                std::lock_guard lock(m_mutex);
+                ++m_nWorkers;
+            }
+            try {
                 for (std::uint64_t nJob; Take(nJob);)
                     Finish(nJob, pWorker->Run(nJob));
-        } catch (const std::bad_alloc &) {
+            } catch (const std::bad_alloc &) {
+                Stop(PoolEnd::NoMemory);
+            }
+            pWorker.reset();
+        } else if (!m_bFewerWhenShort) {
             Stop(PoolEnd::NoMemory);
         }
         std::lock_guard lock(m_mutex);
-        if (--m_nRunning == 0)
+        if (--m_nRunning == 0) {
+            // The last thread out: with fewer allowed, jobs left over mean no thread had a worker.
+            if (m_nWorkers == 0 && m_nNextTake < m_nJobs && m_eEnd == PoolEnd::Done)
+                m_eEnd = PoolEnd::NoMemory;
             m_finished.notify_all();
+        }
     }
 
     // Waits until the job after the last one taken fits in the window; false when none is left.
@@ -188,6 +209,8 @@ private:
     std::uint64_t m_nNextEmit = 0;
     std::atomic<std::uint64_t> m_nDone = 0;
     int m_nRunning = 0;
+    int m_nWorkers = 0;
+    bool m_bFewerWhenShort = false;
     bool m_bEmitting = false;
     PoolEnd m_eEnd = PoolEnd::Done;
     const Sink *m_pSink = nullptr;

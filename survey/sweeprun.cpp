@@ -7,12 +7,12 @@
 
 #include <sched.h>
 
-PoolEnd RunSweep(const CSweepPlan &plan, const CellGrid *pColony, std::int32_t nSteps, int nThreads,
-    const SweepSink &sink, const SweepTick &tick)
+PoolEnd RunSweep(const CSweepPlan &plan, const CellGrid *pColony, std::int32_t nSteps,
+    SweepThreads &threads, const SweepSink &sink, const SweepTick &tick)
 {
     COrderedPool<SweepOutcome> pool;
-    return pool.Run(
-        plan.ShardJobCount(), nThreads,
+    const PoolEnd eEnd = pool.Run(
+        plan.ShardJobCount(), threads.nThreads,
         [&]() {
             auto pWorker = std::make_unique<CSweepWorker>(plan, pColony, nSteps);
             return pWorker->Ready() ? std::move(pWorker) : nullptr;
@@ -20,7 +20,16 @@ PoolEnd RunSweep(const CSweepPlan &plan, const CellGrid *pColony, std::int32_t n
         [&](std::uint64_t nIndex, const SweepOutcome &outcome) {
             return sink(plan.ShardJob(nIndex), outcome);
         },
-        tick);
+        tick, std::chrono::milliseconds(250), threads.bFewerWhenShort);
+    threads.nRan = pool.Workers();
+    return eEnd;
+}
+
+PoolEnd RunSweep(const CSweepPlan &plan, const CellGrid *pColony, std::int32_t nSteps, int nThreads,
+    const SweepSink &sink, const SweepTick &tick)
+{
+    SweepThreads threads { nThreads, false };
+    return RunSweep(plan, pColony, nSteps, threads, sink, tick);
 }
 
 int ProcessorCount()

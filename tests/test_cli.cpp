@@ -93,7 +93,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliHelp,
         HelpCase { "RunRules", "run --help",
             "--rule B3/S23 --plane xy    birth 3, death-low 1, death-high 4" },
         HelpCase { "RunDespiteBadOption", "run --steps x --help", "Usage: zorvex3d-cli run" },
-        HelpCase { "Random", "random -h", "--density D" }),
+        HelpCase { "Random", "random -h", "--density D" },
+        HelpCase { "RunTargets", "run --help", "/dev/fd/N or /proc/self/fd/N" },
+        HelpCase { "RunExitStatus", "run --help", "3 done, but INPUT was damaged" },
+        HelpCase { "ToolExitStatus", "--help", "3 done, but an input colony was damaged" }),
     [](const testing::TestParamInfo<HelpCase> &info) { return std::string(info.param.pName); });
 
 struct UsageCase
@@ -188,6 +191,7 @@ struct InputCase
     std::string sInput;
     std::vector<std::string> warning; // pieces of the warning; none: standard error stays empty
     std::string sOutput; // after --steps 0
+    int nExit = 3; // a damaged input
 };
 
 void PrintTo(const InputCase &c, std::ostream *os)
@@ -199,12 +203,12 @@ class CliInput : public Cli, public testing::WithParamInterface<InputCase>
 {
 };
 
-TEST_P(CliInput, KeepsTheCellsReadAndWarnsOnlyOfDamage)
+TEST_P(CliInput, KeepsTheCellsReadAndWarnsOfDamage)
 {
     const InputCase &c = GetParam();
     Put("in.zor", c.sInput);
     const CliRun run = Run("run --steps 0 in.zor out.zor");
-    EXPECT_EQ(run.nExit, 0);
+    EXPECT_EQ(run.nExit, c.nExit);
     EXPECT_EQ(Get("out.zor"), c.sOutput);
     if (c.warning.empty())
         EXPECT_EQ(run.sErr, "");
@@ -214,9 +218,13 @@ TEST_P(CliInput, KeepsTheCellsReadAndWarnsOnlyOfDamage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CliInput,
-    testing::Values(
-        InputCase { "Clean", "1 2 3 1 4\r\n1 2 5 1 0\r\n555\r\n", {}, "1 2 3 1 4 1 2 5 1 0 555" },
-        InputCase { "NoEndMarkIsClean", "1 1 1 1 0", {}, "1 1 1 1 0 555" },
+    testing::Values(InputCase { "Clean", "1 2 3 1 4\r\n1 2 5 1 0\r\n555\r\n", {},
+                        "1 2 3 1 4 1 2 5 1 0 555", 0 },
+        // Every complete record is kept; the file may have been cut short between two of them.
+        InputCase { "NoEndMark", "1 1 1 1 0 2 2 2 1 0",
+            { "warning: 'in.zor' has no end mark (555) and may have been cut short",
+                "2 records read, all kept" },
+            "1 1 1 1 0 2 2 2 1 0 555", 0 },
         InputCase { "Unreadable", "1 1 1 1 0 1 1 2 1 0 abc 3 3 3 1 0 555",
             { "warning: 'in.zor'", "unreadable item 'abc' at byte 20", "2 records read" },
             "1 1 1 1 0 1 1 2 1 0 555" },
@@ -229,6 +237,44 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliInput,
                 "2 records read" },
             "4 4 4 1 1 555" }),
     [](const testing::TestParamInfo<InputCase> &info) { return std::string(info.param.pName); });
+
+// A damaged input is never written over itself, under whatever name OUTPUT gives it: the
+// records after the damage would be lost. A file that only lacks its end mark lost nothing in
+// the reading and may be replaced.
+TEST_F(Cli, DamagedInputIsNeverReplacedByItsOwnRun)
+{
+    const struct
+    {
+        const char *pOutput;
+        const char *pInput;
+        int nExit;
+        const char *pAfter;
+    } cases[] = {
+        { "in.zor", "1 1 1 1 0 1 1 2 1 0 x 3 3 3 1 0 555", 1,
+            "1 1 1 1 0 1 1 2 1 0 x 3 3 3 1 0 555" },
+        { "./link.zor", "7 7 7 1 0 70 0 0 1 0 555", 1, "7 7 7 1 0 70 0 0 1 0 555" },
+        { "hard.zor", "5 5 5 1 3 6 6", 1, "5 5 5 1 3 6 6" },
+        { "in.zor", "1 1 1 1 0", 0, "1 1 1 1 0 555" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.pInput) + " to " + c.pOutput);
+        fs::remove_all(Work());
+        fs::create_directory(Work());
+        Put("in.zor", c.pInput);
+        fs::create_symlink("in.zor", Work() / "link.zor");
+        fs::create_hard_link(Work() / "in.zor", Work() / "hard.zor");
+        const CliRun run = Run(std::string("run --steps 0 --census c.csv in.zor ") + c.pOutput);
+        EXPECT_EQ(run.nExit, c.nExit) << run.sErr;
+        EXPECT_EQ(Get("in.zor"), c.pAfter);
+        if (c.nExit != 0) {
+            EXPECT_NE(run.sErr.find("not writing OUTPUT over the damaged INPUT 'in.zor'"),
+                std::string::npos)
+                << run.sErr;
+            EXPECT_EQ(std::distance(fs::directory_iterator(Work()), fs::directory_iterator()), 3)
+                << "no census, no temporary";
+        }
+    }
+}
 
 TEST_F(Cli, RunsGenerationsInPlaceOfTheInput)
 {
@@ -329,6 +375,10 @@ TEST_F(Cli, DashReadsStandardInputAndWritesStandardOutput)
 
 // ---- File failures -------------------------------------------------------------------------
 
+// One byte more than a folder's entry may hold.
+const std::string RUN_FOREVER_TO_LONG_NAME
+    = "run --steps 2147483647 in.zor " + std::string(256, 'n');
+
 struct FileFailureCase
 {
     const char *pName;
@@ -381,7 +431,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliFileFailure,
         FileFailureCase { "SizeLimitSignal", "random --density 1 out.zor",
             "cannot write 'out.zor': File too large", "ulimit -f 8;" },
         FileFailureCase { "StandardOutputFull", "random --density 0.5 - >/dev/full",
-            "cannot write to standard output" }),
+            "cannot write to standard output" },
+        // Refused before the run, which would otherwise never end.
+        FileFailureCase {
+            "NameTooLong", RUN_FOREVER_TO_LONG_NAME.c_str(), "File name too long", "timeout 20" }),
     [](const testing::TestParamInfo<FileFailureCase> &info) {
         return std::string(info.param.pName);
     });
@@ -473,6 +526,7 @@ TEST_P(CliTarget, OnlyRegularFilesAreReplaced)
 void NoSetUp(const fs::path &) { }
 
 const std::string NEW = "file:" + BlockAged(1);
+const std::string RUN_TO_LONGEST_NAME = "run in.zor " + std::string(255, 'n');
 const char CENSUS_OF_BLOCK[]
     = "file:step,population,youngest,oldest,births,deaths\n0,8,0,0,0,0\n1,8,1,1,0,0\n";
 
@@ -536,7 +590,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliTarget,
         TargetCase { "BothThroughStandardOutput", NoSetUp, "run --census /dev/stdout in.zor -", 2,
             "the census file and OUTPUT are the same file", {} },
         TargetCase { "CensusAndColony", NoSetUp, "run --census c.csv in.zor old.zor", 0, "",
-            { { "old.zor", NEW }, { "c.csv", CENSUS_OF_BLOCK } } }),
+            { { "old.zor", NEW }, { "c.csv", CENSUS_OF_BLOCK } } },
+        // A descriptor the shell opened is written through, appending where it appends; the
+        // file behind it is never replaced.
+        TargetCase { "StandardOutputAppends", NoSetUp, "run in.zor /dev/stdout >>old.zor", 0, "",
+            { { "old.zor", "file:old" + BlockAged(1) } } },
+        TargetCase { "DashAppends", NoSetUp, "run in.zor - >>old.zor", 0, "",
+            { { "old.zor", "file:old" + BlockAged(1) } } },
+        TargetCase { "DescriptorAppends", NoSetUp, "run in.zor /dev/fd/3 3>>old.zor", 0, "",
+            { { "old.zor", "file:old" + BlockAged(1) } } },
+        TargetCase { "ProcDescriptorAppends", NoSetUp,
+            "run --census /proc/self/fd/4 in.zor /dev/fd/3 3>>old.zor 4>>c.csv", 0, "",
+            { { "old.zor", "file:old" + BlockAged(1) }, { "c.csv", CENSUS_OF_BLOCK } } },
+        TargetCase { "StandardErrorAppends", NoSetUp, "run in.zor /dev/stderr 2>>old.zor", 0, "",
+            { { "old.zor", "file:old" + BlockAged(1) } } },
+        TargetCase { "LinkToADescriptor",
+            [](const fs::path &work) { fs::create_symlink("/dev/fd/3", work / "link.zor"); },
+            "run in.zor link.zor 3>>old.zor", 0, "", { { "old.zor", "file:old" + BlockAged(1) } } },
+        TargetCase { "DescriptorForReading", NoSetUp, "run in.zor /dev/fd/3 3<old.zor", 1,
+            "cannot write '/dev/fd/3': descriptor 3 is not open for writing", {} },
+        TargetCase { "DescriptorNotOpen", NoSetUp, "run in.zor /dev/fd/7", 1,
+            "cannot write '/dev/fd/7'", {} },
+        // Through a descriptor onto the file OUTPUT replaces, the census would be lost.
+        TargetCase { "DescriptorOntoOutput", NoSetUp,
+            "run --census /dev/fd/3 in.zor old.zor 3>>old.zor", 2,
+            "the census file and OUTPUT are the same file", {} },
+        // A device takes any number of writers: only files that are replaced cannot be shared.
+        TargetCase { "NullTwice", NoSetUp, "run --census /dev/null in.zor /dev/null", 0, "", {} },
+        TargetCase { "LongestName", NoSetUp, RUN_TO_LONGEST_NAME.c_str(), 0, "",
+            { { std::string(255, 'n'), NEW } } }),
     [](const testing::TestParamInfo<TargetCase> &info) { return std::string(info.param.pName); });
 
 // A FIFO is written directly, waiting for its reader, and stays a FIFO.
@@ -551,6 +633,64 @@ TEST_F(Cli, FifoOutputIsWrittenAsItIs)
     EXPECT_EQ(Entries(Work()),
         (std::map<std::string, std::string> {
             { "in.zor", "file:" + BLOCK }, { "pipe", "fifo" }, { "c.csv", CENSUS_OF_BLOCK } }));
+}
+
+// With the standard descriptors closed, the files the runner opens must not take their places:
+// the warning would end up inside the census, and the census on the terminal.
+TEST_F(Cli, ClosedStandardDescriptorsTakeNoFile)
+{
+    Put("in.zor", "10 10 10 1 0"); // no end mark: a warning on standard error
+    for (const char *pClosed : { "2>&-", "<&- >&- 2>&-" }) {
+        SCOPED_TRACE(pClosed);
+        const CliRun run = Run(std::string("run --census c.csv in.zor out.zor ") + pClosed);
+        EXPECT_EQ(run.nExit, 0);
+        EXPECT_EQ(Get("c.csv"),
+            "step,population,youngest,oldest,births,deaths\n0,1,0,0,0,0\n"
+            "1,0,100000,-1,0,1\n");
+        EXPECT_EQ(Get("out.zor"), "555");
+    }
+}
+
+// Runs a command in the work directory as user and group 65534 when the test is root (who may
+// write any file); as itself otherwise.
+std::string AsAnotherUser()
+{
+    return ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+}
+
+// A file the user may not write is refused as a shell's redirection refuses it; a file that is
+// replaced keeps its mode, and root keeps its owner and group.
+TEST_F(Cli, PermissionsAndOwnersAreKept)
+{
+    ASSERT_EQ(::chmod(m_root.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(Work().c_str(), 0777), 0);
+    Put("in.zor", BLOCK);
+    Put("ro.zor", "old");
+    ASSERT_EQ(::chmod((Work() / "ro.zor").c_str(), 0444), 0);
+    const CliRun refused = Run("run in.zor ro.zor", {}, AsAnotherUser());
+    EXPECT_EQ(refused.nExit, 1);
+    EXPECT_NE(refused.sErr.find("cannot write 'ro.zor': OUTPUT is read-only"), std::string::npos)
+        << refused.sErr;
+    EXPECT_EQ(Get("ro.zor"), "old");
+
+    const bool bRoot = ::geteuid() == 0;
+    Put("user.zor", "old");
+    Put("user.csv", "old");
+    for (const char *pName : { "user.zor", "user.csv" }) {
+        if (bRoot)
+            ASSERT_EQ(::chown((Work() / pName).c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chmod((Work() / pName).c_str(), 0640), 0);
+    }
+    const CliRun replaced = Run("run --census user.csv in.zor user.zor");
+    EXPECT_EQ(replaced.nExit, 0) << replaced.sErr;
+    for (const char *pName : { "user.zor", "user.csv" }) {
+        struct stat st;
+        ASSERT_EQ(::stat((Work() / pName).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u) << pName;
+        EXPECT_EQ(st.st_uid, bRoot ? 65534u : ::geteuid()) << pName;
+        EXPECT_EQ(st.st_gid, bRoot ? 65534u : ::getegid()) << pName;
+    }
+    EXPECT_EQ(Get("user.zor"), BlockAged(1));
 }
 
 struct EndlessCase
@@ -574,7 +714,7 @@ class CliEndless : public Cli, public testing::WithParamInterface<EndlessCase>
 TEST_P(CliEndless, InputStopsAtTheFirstBadItem)
 {
     const CliRun run = Run("run --steps 0 endless out.zor", {}, GetParam().pPrefix);
-    EXPECT_EQ(run.nExit, 0) << run.sErr;
+    EXPECT_EQ(run.nExit, 3) << run.sErr;
     EXPECT_NE(run.sErr.find(std::string("unreadable item '") + GetParam().pExcerpt + "'..."),
         std::string::npos)
         << run.sErr;
@@ -617,8 +757,22 @@ class CliSignal : public Cli, public testing::WithParamInterface<int>
 {
 };
 
-// Stopped while the census is being written: no temporary is left, and every target is as it
-// was.
+// Whether the process has a file open in the folder, named or not (an unnamed one shows in /proc
+// as "/folder/#123 (deleted)").
+bool HasFileOpenIn(pid_t pid, const fs::path &folder)
+{
+    std::error_code error;
+    for (const fs::directory_entry &entry :
+        fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+        const fs::path target = fs::read_symlink(entry.path(), error);
+        if (!error && target.parent_path() == folder)
+            return true;
+    }
+    return false;
+}
+
+// Stopped while the census is being written, by any signal that ends the process, SIGKILL
+// included: no temporary is left, and every target is as it was.
 TEST_P(CliSignal, LeavesNoTemporaryAndTheTargetsIntact)
 {
     Put("in.zor", BLOCK);
@@ -628,8 +782,13 @@ TEST_P(CliSignal, LeavesNoTemporaryAndTheTargetsIntact)
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        // What the test was started with must not decide (a signal ignored by nohup).
+        // What the test was started with must not decide (a signal ignored by nohup), nor a
+        // sanitizer's own handler of faults in a sanitized build.
         std::signal(GetParam(), SIG_DFL);
+        const char *pOptions = std::getenv("ASAN_OPTIONS");
+        const std::string sOptions
+            = (pOptions ? std::string(pOptions) + ":" : "") + "handle_segv=0:handle_sigbus=0";
+        ::setenv("ASAN_OPTIONS", sOptions.c_str(), 1);
         if (::chdir(Work().c_str()) == 0 && std::freopen("/dev/null", "w", stderr))
             ::execl(ZORVEX_CLI_PATH, ZORVEX_CLI_PATH, "run", "--steps", "2147483647", "--census",
                 "census.csv", "in.zor", "out.zor", static_cast<char *>(nullptr));
@@ -637,8 +796,7 @@ TEST_P(CliSignal, LeavesNoTemporaryAndTheTargetsIntact)
     }
     bool bStaging = false;
     for (int i = 0; i < 2000 && !bStaging; ++i) {
-        for (const fs::directory_entry &entry : fs::directory_iterator(Work()))
-            bStaging = bStaging || entry.path().filename().string().rfind(".census.csv.", 0) == 0;
+        bStaging = HasFileOpenIn(pid, fs::canonical(Work()));
         if (!bStaging)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -660,7 +818,9 @@ TEST_P(CliSignal, LeavesNoTemporaryAndTheTargetsIntact)
     EXPECT_EQ(Snapshot(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, CliSignal, testing::Values(SIGINT, SIGTERM, SIGHUP),
+INSTANTIATE_TEST_SUITE_P(Signals, CliSignal,
+    testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+        SIGXCPU, SIGABRT, SIGBUS, SIGSEGV, SIGTRAP, SIGKILL),
     [](const testing::TestParamInfo<int> &info) {
         return std::string(::sigabbrev_np(info.param));
     });

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <new>
 #include <set>
 #include <thread>
 #include <tuple>
@@ -166,6 +167,47 @@ TEST(OrderedPool, AWorkerWithoutMemoryStopsTheRun)
         [](std::uint64_t, const int &) { return true; });
     EXPECT_EQ(eEnd, PoolEnd::NoMemory);
     EXPECT_LT(nRun, 1'000'000u);
+}
+
+// Allowed to run fewer threads, the pool leaves the jobs of the threads without memory (null or
+// bad_alloc) to the others, and fails only when none has a worker.
+TEST(OrderedPool, FewerThreadsWhenMemoryIsShort)
+{
+    const struct
+    {
+        int nThreads;
+        int nGranted; // workers made before every further one fails
+        PoolEnd eEnd;
+    } cases[] = { { 4, 1, PoolEnd::Done }, { 4, 3, PoolEnd::Done }, { 3, 0, PoolEnd::NoMemory } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.nGranted) + " of " + std::to_string(c.nThreads));
+        std::atomic<std::uint64_t> nRun = 0;
+        std::atomic<int> nMade = 0;
+        std::vector<std::uint64_t> order;
+        COrderedPool<int> pool;
+        const PoolEnd eEnd = pool.Run(
+            5000, c.nThreads,
+            [&]() -> std::unique_ptr<CCountingWorker> {
+                const int nIndex = nMade++;
+                if (nIndex >= c.nGranted && nIndex % 2 == 0)
+                    return nullptr;
+                if (nIndex >= c.nGranted)
+                    throw std::bad_alloc();
+                return std::make_unique<CCountingWorker>(nRun);
+            },
+            [&](std::uint64_t nJob, const int &) {
+                order.push_back(nJob);
+                return true;
+            },
+            {}, std::chrono::milliseconds(250), true);
+        EXPECT_EQ(eEnd, c.eEnd);
+        EXPECT_EQ(pool.Workers(), c.nGranted);
+        if (c.eEnd != PoolEnd::Done)
+            continue;
+        ASSERT_EQ(order.size(), 5000u);
+        for (std::uint64_t i = 0; i < order.size(); ++i)
+            ASSERT_EQ(order[i], i);
+    }
 }
 
 // ---- The plan --------------------------------------------------------------------------------

@@ -116,6 +116,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliSweepRefusal,
             2, "ShardOfNone", "--rules 4555 --colony c.zor --shard 0/0 out.csv", "--shard: '0/0'" },
         SweepRefusal { 2, "ShardWithoutSlash", "--rules 4555 --colony c.zor --shard 2 out.csv",
             "is not of the form I/N" },
+        // The form is right, only a number is not.
+        SweepRefusal { 2, "ShardNegative", "--rules 4555 --colony c.zor --shard -1/2 out.csv",
+            "--shard: '-1/2' needs N of 1 or more and I from 0 to N-1" },
+        SweepRefusal { 2, "ShardsBeyond64Bits",
+            "--rules 4555 --colony c.zor --shard 0/18446744073709551616 out.csv",
+            "needs N of 1 or more" },
         SweepRefusal { 2, "NoThreads", "--rules 4555 --colony c.zor --jobs 0 out.csv",
             "--jobs: '0' is out of" },
         SweepRefusal {
@@ -262,6 +268,18 @@ TEST_F(CliSweep, OneThreadSeveralAndMergedShardsWriteTheSameBytes)
     EXPECT_EQ(
         Shell("(head -n 1 part0.csv; tail -q -n +2 part*.csv | sort -t, -k1,1n) >merged.csv"), 0);
     EXPECT_TRUE(Get("merged.csv") == sOne) << Get("merged.csv");
+}
+
+// A damaged start colony still runs, from the cells read before the damage, and the exit status
+// says so.
+TEST_F(CliSweep, DamagedColonyRunsAndExitsThree)
+{
+    Put("c.zor", "1 1 1 1 0 x 2 2 2 1 0 555");
+    const CliRun run = Run("sweep --rules 4555 --colony c.zor out.csv");
+    EXPECT_EQ(run.nExit, 3);
+    EXPECT_NE(run.sErr.find("warning: 'c.zor' is damaged"), std::string::npos) << run.sErr;
+    EXPECT_NE(Get("out.csv").find("\n0,4555,5,3,6,3d,,extinct,1,"), std::string::npos)
+        << Get("out.csv");
 }
 
 TEST_F(CliSweep, RulesFileRowsKeepTheRuleTextsAsGiven)

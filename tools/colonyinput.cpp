@@ -98,8 +98,9 @@ void ReportReadError(const std::string &sPath, const CDescriptorInput &in)
     ReportError("cannot read " + InputName(sPath) + ": " + std::strerror(in.ReadError()));
 }
 
-int LoadColony(const std::string &sInput, CellGrid &grid)
+int LoadColony(const std::string &sInput, CellGrid &grid, bool &bDamaged)
 {
+    bDamaged = false;
     ClearGrid(grid);
     const std::unique_ptr<CDescriptorInput> pIn = OpenInput(sInput);
     if (!pIn)
@@ -110,7 +111,13 @@ int LoadColony(const std::string &sInput, CellGrid &grid)
         ReportReadError(sInput, *pIn);
         return EXIT_FILE_ERROR;
     }
-    if (result.IsDamaged())
-        ReportError("warning: " + InputName(sInput) + " is damaged: " + DescribeDamage(result));
+    const std::string sName = InputName(sInput);
+    bDamaged = result.IsDamaged();
+    if (bDamaged)
+        ReportError("warning: " + sName + " is damaged: " + DescribeDamage(result));
+    else if (result.eStop == ColonyStop::EndOfFile)
+        ReportError("warning: " + sName + " has no end mark (" + std::to_string(COLONY_END_MARK)
+            + ") and may have been cut short; " + Plural(result.nStored, "record")
+            + " read, all kept");
     return EXIT_DONE;
 }

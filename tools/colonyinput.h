@@ -24,5 +24,6 @@ std::unique_ptr<CDescriptorInput> OpenInput(const std::string &sPath);
 void ReportReadError(const std::string &sPath, const CDescriptorInput &in);
 
 // Clears the grid and reads the colony as the program's Open does; damage gives a warning and
-// keeps the cells read before it. Returns EXIT_DONE or EXIT_FILE_ERROR (reported).
-int LoadColony(const std::string &sInput, CellGrid &grid);
+// keeps the cells read before it, and sets bDamaged; a missing end mark gives a warning only.
+// Returns EXIT_DONE or EXIT_FILE_ERROR (reported).
+int LoadColony(const std::string &sInput, CellGrid &grid, bool &bDamaged);

@@ -12,6 +12,8 @@ inline constexpr char CLI_NAME[] = "zorvex3d-cli";
 inline constexpr int EXIT_DONE = 0;
 inline constexpr int EXIT_FILE_ERROR = 1; // a file could not be opened, read or written
 inline constexpr int EXIT_USAGE = 2; // a bad command, option, value or operand count
+// Done, but an input colony was damaged: only the cells read before the damage were used.
+inline constexpr int EXIT_DAMAGED_INPUT = 3;
 
 // The arguments after the command word. An option takes a value, given as "--name value" or
 // "--name=value", unless it is a flag, which takes none; "-" is an operand (standard input or

@@ -2,6 +2,7 @@
 #include "commandline.h"
 #include "randomcommand.h"
 #include "runcommand.h"
+#include "standarddescriptors.h"
 #include "sweepcommand.h"
 
 #include <cstdio>
@@ -30,7 +31,12 @@ void PrintHelp(std::FILE *out)
                "  -h, --help  show this text and exit\n"
                "  --version   show the version and exit\n"
                "\n"
-               "Exit status: 0 done, 1 a file could not be opened, read or written, 2 bad usage.\n",
+               "Output files are written whole or not at all, through a temporary that nothing\n"
+               "leaves behind; an open descriptor (/dev/stdout, /dev/fd/N) is written as the\n"
+               "shell opened it. 'zorvex3d-cli run --help' describes the kinds of target.\n"
+               "\n"
+               "Exit status: 0 done, 1 a file could not be opened, read or written, 2 bad usage,\n"
+               "3 done, but an input colony was damaged (only the cells before the damage used).\n",
         out);
 }
 
@@ -55,7 +61,13 @@ int ShowHelpOf(const std::vector<std::string> &args)
 
 int main(int argc, char **argv)
 {
+    // Standard input first: closed, it is held on a pipe of its own, so that "-" fails to read
+    // as the closed descriptor would.
     HoldClosedStandardInput();
+    // Nothing to say it with when this fails, and nothing may be written on a descriptor that
+    // will be reused.
+    if (!OpenStandardDescriptors())
+        return EXIT_FILE_ERROR;
     const std::vector<std::string> all(argv + 1, argv + argc);
     if (all.empty()) {
         PrintHelp(stderr);

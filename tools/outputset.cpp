@@ -14,7 +14,7 @@ CStagedOutput &COutputSet::Add(const std::string &sPath, std::string sRole, bool
 
 int COutputSet::Failed(const CStagedOutput &output, const std::string &sError) const
 {
-    std::string sMessage = output.Path() == "-" && output.IsDirect()
+    std::string sMessage = output.Path() == "-" && output.IsStandardOutput()
         ? "cannot write to standard output: " + sError
         : "cannot write " + Quoted(output.Path()) + ": " + sError;
     if (!m_replaced.empty()) {
@@ -30,18 +30,25 @@ int COutputSet::Check(const std::string &sInput)
 {
     std::string sError;
     for (const Entry &entry : m_entries)
-        if (!entry.pOutput->Check(sError))
-            return Failed(*entry.pOutput, sError);
+        if (!entry.pOutput->Check(sError)) {
+            if (!entry.pOutput->IsReadOnly())
+                return Failed(*entry.pOutput, sError);
+            ReportError("cannot write " + Quoted(entry.pOutput->Path()) + ": " + entry.sRole
+                + " is read-only");
+            return EXIT_FILE_ERROR;
+        }
 
+    // Two names for one file matter where the file is replaced or written through a shared
+    // descriptor: a device or a pipe takes any number of writers.
     for (std::size_t i = 0; i < m_entries.size(); ++i)
         for (std::size_t j = 0; j < i; ++j) {
             const CStagedOutput &a = *m_entries[i].pOutput, &b = *m_entries[j].pOutput;
-            if (a.Identity() != b.Identity())
-                continue;
             if (a.Path() == "-" && b.Path() == "-")
                 return ReportUsageError(m_sCommand,
                     m_entries[i].sRole + " and " + m_entries[j].sRole
                         + " cannot both go to standard output");
+            if (a.Identity() != b.Identity() || !(a.IsRegularFile() || b.IsRegularFile()))
+                continue;
             return ReportUsageError(m_sCommand,
                 m_entries[i].sRole + " and " + m_entries[j].sRole + " are the same file");
         }
@@ -53,9 +60,19 @@ int COutputSet::Check(const std::string &sInput)
     if (!input)
         return EXIT_DONE; // reading it will say why
     for (const Entry &entry : m_entries)
-        if (!entry.bMayBeInput && entry.pOutput->Identity() == *input)
+        if (!entry.bMayBeInput && entry.pOutput->IsRegularFile()
+            && entry.pOutput->Identity() == *input)
             return ReportUsageError(m_sCommand, entry.sRole + " and INPUT are the same file");
     return EXIT_DONE;
+}
+
+bool COutputSet::Replaces(const CStagedOutput &output, const std::string &sInput) const
+{
+    if (sInput.empty() || output.IsDirect())
+        return false;
+    const std::optional<FileIdentity> input
+        = sInput == "-" ? IdentityOfDescriptor(STDIN_FILENO) : IdentityOfFile(sInput);
+    return input && output.Identity() == *input;
 }
 
 int COutputSet::Open(CStagedOutput &output)

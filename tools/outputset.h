@@ -27,10 +27,13 @@ public:
     // file"). bMayBeInput: the output may replace the command's input (a run in place).
     CStagedOutput &Add(const std::string &sPath, std::string sRole, bool bMayBeInput = false);
 
-    // Refuses a target that cannot be written (EXIT_FILE_ERROR) and two outputs, or an output and
-    // the input, that are one file (EXIT_USAGE). sInput is a path, "-" for standard input, or
-    // empty for none. Reported; returns EXIT_DONE when all is well.
+    // Refuses a target that cannot be written, or that the user may not write (EXIT_FILE_ERROR),
+    // and two outputs, or an output and the input, that are one regular file (EXIT_USAGE). sInput
+    // is a path, "-" for standard input, or empty for none. Reported; returns EXIT_DONE when all is
+    // well.
     int Check(const std::string &sInput);
+    // The checked output would replace the input sInput (a path or "-").
+    bool Replaces(const CStagedOutput &output, const std::string &sInput) const;
     // Creates the output's temporary or opens the device or FIFO. Reported; EXIT_DONE or
     // EXIT_FILE_ERROR.
     int Open(CStagedOutput &output);

@@ -32,8 +32,10 @@ void PrintRandomHelp()
                "drawn in grid order (x outermost, z innermost), one mt19937_64 output u each, and\n"
                "a cell is alive when (u >> 11) * 2^-53 < D.\n"
                "\n"
-               "OUTPUT is replaced as a whole once written, so its folder must be writable;\n"
-               "see 'zorvex3d-cli run --help' for links, devices and pipes.\n"
+               "OUTPUT is replaced as a whole once written, so its folder must be writable; it\n"
+               "keeps the old file's mode. '/dev/stdout' or '/dev/fd/N' is written through\n"
+               "that descriptor, appending where it appends ('zorvex3d-cli random ...\n"
+               "/dev/stdout >> log'); see 'zorvex3d-cli run --help' for every kind of target.\n"
                "\n"
                "Exit status: 0 done, 1 the file could not be written, 2 bad usage.\n",
         stdout);

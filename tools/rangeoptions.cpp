@@ -24,11 +24,17 @@ int ParseShard(std::string_view sCommand, const std::string &sText, std::uint64_
     std::uint64_t &nShards)
 {
     const std::size_t nSlash = sText.find('/');
-    if (nSlash == std::string::npos
-        || ParseUInt64(sText.substr(0, nSlash), nShard) != NumberParse::Ok
-        || ParseUInt64(sText.substr(nSlash + 1), nShards) != NumberParse::Ok)
+    const NumberParse eShard = nSlash == std::string::npos
+        ? NumberParse::NotANumber
+        : ParseUInt64(sText.substr(0, nSlash), nShard);
+    const NumberParse eShards = nSlash == std::string::npos
+        ? NumberParse::NotANumber
+        : ParseUInt64(sText.substr(nSlash + 1), nShards);
+    if (eShard == NumberParse::NotANumber || eShards == NumberParse::NotANumber)
         return ReportUsageError(sCommand, "--shard: " + Quoted(sText) + " is not of the form I/N");
-    if (nShards == 0 || nShard >= nShards)
+    // The form is right; a number is not (negative, beyond 64 bits, or I not below N).
+    if (eShard != NumberParse::Ok || eShards != NumberParse::Ok || nShards == 0
+        || nShard >= nShards)
         return ReportUsageError(
             sCommand, "--shard: " + Quoted(sText) + " needs N of 1 or more and I from 0 to N-1");
     return EXIT_DONE;

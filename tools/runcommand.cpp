@@ -218,22 +218,37 @@ void PrintRunHelp()
                "  says: settled at step 4: period 4, displacement (0, 1, 1)\n"
                "\n"
                "A damaged INPUT (unreadable text, a record cut short, a coordinate outside 0..69)\n"
-               "gives a warning on standard error; the cells read before the damage are kept.\n"
+               "gives a warning on standard error; the cells read before the damage are run and\n"
+               "written to OUTPUT, and the exit status is 3. OUTPUT is then never INPUT itself\n"
+               "(by any name): that would lose what follows the damage, so the run is refused\n"
+               "with status 1 and INPUT stays as it was. An INPUT without the end mark 555 keeps\n"
+               "every complete record, with a warning that it may have been cut short.\n"
                "An INPUT that cannot be read (a folder, a closed standard input, a read error)\n"
                "is exit status 1, and nothing is written.\n"
                "\n"
-               "Output files:\n"
-               "  OUTPUT and the census file are written in full to a hidden temporary file\n"
-               "  beside them and then renamed over them, both only once both are complete: a\n"
-               "  failure or an interrupt leaves them as they were. Their folder must therefore\n"
-               "  be writable (the file is replaced, not edited; a hard link to it keeps the old\n"
-               "  contents). A symbolic link is followed and the file it names is replaced. A\n"
-               "  character device or FIFO (/dev/null, /dev/stdout, a named pipe) is written\n"
-               "  directly, the census as the run goes. A folder, socket or block device is\n"
-               "  refused, and so are the census file and OUTPUT or INPUT naming one file\n"
-               "  (OUTPUT may be INPUT: the run then replaces it).\n"
+               "Output files (OUTPUT and the census file):\n"
+               "  - '-', /dev/stdout, /dev/stderr, /dev/fd/N or /proc/self/fd/N (or a link to\n"
+               "    one of them) is written through that open descriptor as the shell opened\n"
+               "    it, appending where it appends ('/dev/stdout >> log'), whatever it is;\n"
+               "  - a regular file, or a name not yet there, is written in full to a temporary\n"
+               "    file in its folder and put in its place only once both outputs are\n"
+               "    complete: a failure or an interrupt leaves both as they were. The temporary\n"
+               "    has no name where the file system allows (Linux O_TMPFILE), so not even\n"
+               "    kill -9 leaves it; elsewhere it is '.NAME.zorvex3d-cli.XXXXXX', removed on\n"
+               "    a failure and on every signal that can be caught. The folder must therefore\n"
+               "    be writable (the file is replaced, not edited; a hard link to it keeps the\n"
+               "    old contents). The new file keeps the old one's mode, and, when run as root,\n"
+               "    its owner and group; a file the user may not write is refused ('OUTPUT is\n"
+               "    read-only'). A symbolic link is followed and the file it names replaced;\n"
+               "  - a character device or FIFO (/dev/null, a named pipe) is written directly,\n"
+               "    the census as the run goes;\n"
+               "  - a folder, socket or block device is refused.\n"
+               "  Every target is checked before the run. The census file and OUTPUT or INPUT\n"
+               "  may not be one regular file under two names (OUTPUT may be INPUT: the run\n"
+               "  then replaces it); a device may take both.\n"
                "\n"
-               "Exit status: 0 done, 1 a file could not be opened, read or written, 2 bad usage.\n",
+               "Exit status: 0 done, 1 a file could not be opened, read or written, 2 bad usage,\n"
+               "3 done, but INPUT was damaged.\n",
         stdout);
 }
 
@@ -267,8 +282,15 @@ int RunCommand(const std::vector<std::string> &args)
         ReportError("not enough memory for the grid");
         return EXIT_FILE_ERROR;
     }
-    if (const int nStatus = LoadColony(settings.sInput, *pGrid); nStatus != EXIT_DONE)
+    bool bDamaged = false;
+    if (const int nStatus = LoadColony(settings.sInput, *pGrid, bDamaged); nStatus != EXIT_DONE)
         return nStatus;
+    // Written over itself, a damaged file would lose everything after the damage.
+    if (bDamaged && outputs.Replaces(colony, settings.sInput)) {
+        ReportError("not writing OUTPUT over the damaged INPUT " + InputName(settings.sInput)
+            + ", which stays as it was; give another OUTPUT to keep the cells read");
+        return EXIT_FILE_ERROR;
+    }
 
     // The census goes out row by row as the run goes, so a long run needs no more memory.
     if (pCensus) {
@@ -300,5 +322,6 @@ int RunCommand(const std::vector<std::string> &args)
         return nStatus;
     if (const int nStatus = outputs.Append(colony, std::move(text).str()); nStatus != EXIT_DONE)
         return nStatus;
-    return outputs.Commit();
+    const int nStatus = outputs.Commit();
+    return nStatus == EXIT_DONE && bDamaged ? EXIT_DAMAGED_INPUT : nStatus;
 }

@@ -30,6 +30,7 @@ struct SweepSettings
     std::string sRulesFile; // empty without --rules-file
     std::int32_t nSteps = 1000;
     int nJobs = 1;
+    bool bDefaultJobs = true; // --jobs not given
     std::uint64_t nShard = 0;
     std::uint64_t nShards = 1;
     std::string sOutput;
@@ -188,6 +189,7 @@ int ParseSweepSettings(const CommandLine &line, SweepSettings &settings)
                 "--jobs: " + Quoted(*pJobs) + " is out of range (1 to "
                     + std::to_string(MAX_THREADS) + ")");
         settings.nJobs = nJobs;
+        settings.bDefaultJobs = false;
     }
     if (const std::string *pShard = line.Find("--shard"))
         if (const int nStatus = ParseShard(COMMAND, *pShard, settings.nShard, settings.nShards);
@@ -328,7 +330,8 @@ Start colonies (one of the two):
 
 Options:
   --steps N          step limit of every job, 0 to 2147483647 (1000)
-  --jobs N           threads, 1 to 1024 (the processors this process may use)
+  --jobs N           threads, 1 to 1024 (the processors this process may use;
+                     fewer, said on standard error, where memory is short)
   --shard I/N        only the jobs whose number modulo N is I, 0 <= I < N, so
                      that N machines share a sweep; each writes its own OUTPUT
   -h, --help         show this text
@@ -347,9 +350,13 @@ or N. Period and displacement are empty unless the colony settled; population,
 youngest and oldest are the census of the last generation.
 
 Each row is written as soon as every earlier one is. A file OUTPUT is written
-beside the target and put in its place when the sweep ends, so its folder must
-be writable. To watch a long sweep, or to keep its rows should it be stopped,
-send them to standard output: 'zorvex3d-cli sweep ... - | tee sweep.csv'.
+to a temporary in its folder (unnamed where the file system allows, so nothing
+is ever left) and put in its place when the sweep ends, so its folder must be
+writable; it keeps the old file's mode (and, for root, owner), and a file the
+user may not write is refused. '-', /dev/stdout or /dev/fd/N is written through
+that descriptor, appending where it appends; 'run --help' lists every kind of
+target. To watch a long sweep, or to keep its rows should it be stopped, send
+them to standard output: 'zorvex3d-cli sweep ... - | tee sweep.csv'.
 
 On a terminal, standard error shows the jobs done, the jobs per second and the
 time left; at the end it gives the count of jobs by fate.
@@ -364,7 +371,8 @@ and their merge into the very file the single run wrote:
   (head -n 1 part0.csv; tail -q -n +2 part*.csv | sort -t, -k1,1n) >merged.csv
 
 Exit status: 0 done, 1 a file could not be read or written, 2 bad usage (a
-rule refused, with its line in a rules file; a bad range, shard or option).
+rule refused, with its line in a rules file; a bad range, shard or option), 3
+done, but the --colony file was damaged (its cells before the damage used).
 )",
         stdout);
 }
@@ -398,13 +406,15 @@ int SweepCommand(const std::vector<std::string> &args)
             return nStatus;
 
     std::unique_ptr<CellGrid> pColony;
+    bool bDamaged = false;
     if (!settings.starts.bSeeded) {
         pColony = AllocateGrid();
         if (!pColony) {
             ReportError("not enough memory for the grid");
             return EXIT_FILE_ERROR;
         }
-        if (const int nStatus = LoadColony(settings.sColony, *pColony); nStatus != EXIT_DONE)
+        if (const int nStatus = LoadColony(settings.sColony, *pColony, bDamaged);
+            nStatus != EXIT_DONE)
             return nStatus;
     }
     if (const int nStatus = outputs.Open(csv); nStatus != EXIT_DONE)
@@ -419,8 +429,9 @@ int SweepCommand(const std::vector<std::string> &args)
     std::array<std::uint64_t, COLONY_FATE_COUNT> counts {};
     CProgressLine progress(plan.ShardJobCount());
     progress.Show(0);
+    SweepThreads threads { settings.nJobs, settings.bDefaultJobs };
     const PoolEnd eEnd = RunSweep(
-        plan, pColony.get(), settings.nSteps, settings.nJobs,
+        plan, pColony.get(), settings.nSteps, threads,
         [&](const SweepJob &job, const SweepOutcome &outcome) {
             ++counts[static_cast<std::size_t>(outcome.run.eFate)];
             if (!csv.Append(FormatSweepRow(job, plan.Rules()[job.nRule], outcome), sWriteError))
@@ -433,8 +444,16 @@ int SweepCommand(const std::vector<std::string> &args)
         },
         [&](std::uint64_t nDone) { progress.Show(nDone); });
     progress.Clear();
+    const std::uint64_t nWanted = std::min(static_cast<std::uint64_t>(settings.nJobs),
+        std::max<std::uint64_t>(plan.ShardJobCount(), 1));
+    if (eEnd != PoolEnd::NoMemory && static_cast<std::uint64_t>(threads.nRan) < nWanted)
+        ReportError("ran " + std::to_string(threads.nRan)
+            + (threads.nRan == 1 ? " thread" : " threads") + " of " + std::to_string(settings.nJobs)
+            + ": not enough memory or threads for more");
     if (eEnd == PoolEnd::NoMemory) {
-        ReportError("not enough memory for " + std::to_string(settings.nJobs) + " jobs");
+        ReportError(threads.nRan == 0 && settings.bDefaultJobs
+                ? std::string("not enough memory to run the sweep on even one thread")
+                : "not enough memory for " + std::to_string(settings.nJobs) + " threads (--jobs)");
         return EXIT_FILE_ERROR;
     }
     if (eEnd == PoolEnd::Stopped) {
@@ -444,5 +463,6 @@ int SweepCommand(const std::vector<std::string> &args)
         return EXIT_FILE_ERROR;
     }
     std::fprintf(stderr, "%s\n", FateCounts(counts).c_str());
-    return outputs.Commit();
+    const int nStatus = outputs.Commit();
+    return nStatus == EXIT_DONE && bDamaged ? EXIT_DAMAGED_INPUT : nStatus;
 }

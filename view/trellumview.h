@@ -54,6 +54,9 @@ public:
 
     // The Open command once a path is chosen (also the colony named on the command line).
     void OpenColony(const QString &path);
+    // The same for a name as the system has it, bytes that need not be valid UTF-8 (from the
+    // command line, from a drop).
+    void OpenColony(const QByteArray &fileName);
     // The Save command once a path is chosen. False when the file could not be written; the
     // user has been told and an existing file is left as it was.
     bool SaveColony(const QString &path);

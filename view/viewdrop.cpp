@@ -1,25 +1,35 @@
 #include "trellumview.h"
 
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
 
+#include <sys/stat.h>
+
 namespace {
 
-// One local file named like a colony file; anything else is no colony.
-QString DroppedColony(const QDropEvent &event)
+// One local file named like a colony file, as the bytes of its name (the URL's percent escapes
+// decoded to bytes, not to text, so that a name that is not UTF-8 stays the name it was);
+// anything else is no colony.
+QByteArray DroppedColony(const QDropEvent &event)
 {
     const QMimeData *pData = event.mimeData();
     if (!pData || !pData->hasUrls() || !(event.possibleActions() & Qt::CopyAction))
         return {};
     const QList<QUrl> urls = pData->urls();
-    if (urls.size() != 1 || !urls.first().isLocalFile())
+    if (urls.size() != 1 || !urls.first().isLocalFile() || !urls.first().host().isEmpty())
         return {};
-    const QFileInfo file(urls.first().toLocalFile());
-    if (file.isDir() || file.suffix().compare(QLatin1String("zor"), Qt::CaseInsensitive) != 0)
+    const QByteArray name
+        = QByteArray::fromPercentEncoding(urls.first().path(QUrl::FullyEncoded).toLatin1());
+    const qsizetype nSlash = name.lastIndexOf('/');
+    const QByteArray base = name.mid(nSlash + 1);
+    const qsizetype nDot = base.lastIndexOf('.');
+    if (nDot < 0 || base.mid(nDot + 1).toLower() != "zor")
         return {};
-    return file.filePath();
+    struct stat st;
+    if (::stat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+        return {};
+    return name;
 }
 
 // Always a copy: a move would have the program the file came from delete it.
@@ -43,7 +53,7 @@ void CTrellumView::OnDragOver(QDragMoveEvent &event)
 
 void CTrellumView::OnDropFiles(QDropEvent &event)
 {
-    const QString path = DroppedColony(event);
+    const QByteArray path = DroppedColony(event);
     if (!TakeAsCopy(event, !path.isEmpty()))
         return;
     // The other program waits for the drop to be answered, and a damaged file's notice waits for

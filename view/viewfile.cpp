@@ -70,7 +70,12 @@ bool CTrellumView::SaveColony(const QString &path)
 // was.
 void CTrellumView::OpenColony(const QString &path)
 {
-    CRegularFileInput in(QFile::encodeName(path).toStdString());
+    OpenColony(QFile::encodeName(path));
+}
+
+void CTrellumView::OpenColony(const QByteArray &fileName)
+{
+    CRegularFileInput in(fileName.toStdString());
     bool bDamaged = false;
     qint64 nCellsRead = 0;
     if (!in.IsOpen()) {

@@ -8,7 +8,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeData>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -115,6 +117,8 @@ private slots:
     void saveReplacesRegularFilesOnly_data();
     void saveReplacesRegularFilesOnly();
     void saveWritesToAFifoWithAReader();
+    void saveKeepsModeAndOwnerAndRefusesReadOnly();
+    void namesThatAreNotUtf8Open();
 
 private:
     RunningProgram m_program;
@@ -247,6 +251,85 @@ void tst_ViewFile::saveWritesToAFifoWithAReader()
     QCOMPARE(QByteArray(text, int(std::max<ssize_t>(n, 0))), QByteArray("1 2 3 1 4 555"));
     QCOMPARE(Entries(*m_pDir),
         (QMap<QString, QString> { { QStringLiteral("pipe"), QStringLiteral("fifo") } }));
+}
+
+// The file Save replaces keeps its mode and, for root, its owner and group; one the user may not
+// write is refused and stays as it was.
+void tst_ViewFile::saveKeepsModeAndOwnerAndRefusesReadOnly()
+{
+    const bool bRoot = ::geteuid() == 0;
+    const QString path = m_pDir->filePath(QStringLiteral("user.zor"));
+    const QByteArray name = QFile::encodeName(path);
+    QVERIFY(PutText(path, "old"));
+    if (bRoot)
+        QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
+    QCOMPARE(::chmod(name.constData(), 0640), 0);
+    PutCell(*m_pView, 1, 2, 3, 4);
+    {
+        CModalCloser closer;
+        QVERIFY(m_pView->SaveColony(path));
+        QCOMPARE(closer.Seen().size(), 0);
+    }
+    struct stat st;
+    QCOMPARE(::stat(name.constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0640));
+    QCOMPARE(st.st_uid, bRoot ? uid_t(65534) : ::geteuid());
+    QCOMPARE(st.st_gid, bRoot ? gid_t(65534) : ::getegid());
+    QCOMPARE(WhatIs(path), QStringLiteral("file:1 2 3 1 4 555"));
+
+    // Root may write anything: the refusal is tried as user 65534, who owns the file.
+    QCOMPARE(::chmod(QFile::encodeName(m_pDir->path()).constData(), 0777), 0);
+    QCOMPARE(::chmod(name.constData(), 0444), 0);
+    const bool bAsOther = bRoot && ::setegid(65534) == 0 && ::seteuid(65534) == 0;
+    QVERIFY(bAsOther || !bRoot);
+    CModalCloser closer;
+    const bool bSaved = m_pView->SaveColony(path);
+    if (bAsOther) {
+        QCOMPARE(::seteuid(0), 0);
+        QCOMPARE(::setegid(0), 0);
+    }
+    QVERIFY(!bSaved);
+    QCOMPARE(closer.Seen().size(), 1);
+    QCOMPARE(closer.Seen()[0].text, CANNOT_OPEN);
+    QCOMPARE(WhatIs(path), QStringLiteral("file:1 2 3 1 4 555"));
+    QCOMPARE(Entries(*m_pDir).size(), 1);
+}
+
+// A name is the bytes the system has: one that is not valid UTF-8 opens by name and by a drop,
+// whose URL carries those bytes percent-encoded.
+void tst_ViewFile::namesThatAreNotUtf8Open()
+{
+    const QByteArray name = QFile::encodeName(m_pDir->path()) + "/\xff\xfe.zor";
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    QVERIFY(fd >= 0);
+    const char text[] = "1 2 3 1 4 555";
+    QCOMPARE(::write(fd, text, sizeof text - 1), ssize_t(sizeof text - 1));
+    ::close(fd);
+
+    CModalCloser closer;
+    m_pView->OpenColony(name);
+    QCOMPARE(closer.Seen().size(), 0);
+    QCOMPARE(CellAt(*m_pView->m_pGrid, 1, 2, 3).nAge, 4);
+
+    PutCell(*m_pView, 1, 2, 3, 9);
+    QMimeData data;
+    data.setUrls(
+        { QUrl(QStringLiteral("file://") + QString::fromLatin1(name.toPercentEncoding("/"))) });
+    const QPoint at(100, 100);
+    const Qt::DropActions copy = Qt::CopyAction;
+    QDragEnterEvent enter(at, copy, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_pView, &enter);
+    QDragMoveEvent move(at, copy, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_pView, &move);
+    QVERIFY(move.isAccepted());
+    QDropEvent drop(at, copy, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_pView, &drop);
+    QVERIFY(drop.isAccepted());
+    QTRY_COMPARE(CellAt(*m_pView->m_pGrid, 1, 2, 3).nAge, 4);
+    QTest::qWait(50);
+    QCOMPARE(closer.Seen().size(), 0);
+    // QTemporaryDir would meet the same name as text, and fail to remove it.
+    QCOMPARE(::unlink(name.constData()), 0);
 }
 
 ZORVEX_UI_TEST_MAIN(tst_ViewFile)
