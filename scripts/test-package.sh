@@ -101,8 +101,17 @@ for command in $commands; do
     grep -q "Usage: zorvex3d-cli $command" <<<"$cli_manual" || fail "zorvex3d-cli(1) lacks '$command'"
 done
 
-# Installed to a prefix of one's own, man finds the manuals from the programs' folder on PATH.
+plot_manual=$(MANWIDTH=200 man -l "$share/man/man1/zorvex3d-plot.1.gz" 2>/dev/null)
+for command in $("$bin"/zorvex3d-plot --help | sed -n '/^Commands:/,/^$/s/^  \([a-z-]*\) .*/\1/p'); do
+    [ "$command" = help ] && continue
+    grep -q "Usage: zorvex3d-plot $command" <<<"$plot_manual" || fail "zorvex3d-plot(1) lacks '$command'"
+done
+
+# Installed to a prefix of one's own, the plotter finds its modules there and man finds the
+# manuals from the programs' folder on PATH.
 cmake --install build/package --prefix "$work/prefix" >/dev/null
+"$work/prefix/bin/zorvex3d-plot" run "$work/census.csv" "$work/prefix-run.svg" ||
+    fail "zorvex3d-plot installed to a prefix does not draw"
 for page in zorvex3d zorvex3d-cli zorvex3d-plot; do
     found=$(env -u MANPATH PATH="$work/prefix/bin:$PATH" man -w "$page")
     [ "$found" = "$work/prefix/share/man/man1/$page.1.gz" ] || fail "man finds $page(1) at '$found'"
