@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "aboutdialog.h"
 
 #include "dialogplacement.h"

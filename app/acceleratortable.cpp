@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "acceleratortable.h"
 
 #include "physicalkey.h"

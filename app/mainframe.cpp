@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: MIT
+
 #include "mainframe.h"
 
 #include "acceleratortable.h"
+#include "accessiblerole.h"
 #include "trellumview.h"
 
 #include <algorithm>
@@ -121,6 +124,7 @@ bool CMainFrame::Create()
     m_pViewContainer->setObjectName(QStringLiteral("CTrellumView"));
     m_pViewContainer->setFocusPolicy(Qt::StrongFocus);
     m_pViewContainer->setMinimumSize(0, 0);
+    SetAccessibleRole(*m_pViewContainer, QAccessible::Graphic, m_pView);
     NameForScreenReaders(m_pViewContainer, "Колония",
         "Трёхмерный вид колонии. Клавиши A и D поворачивают её вокруг оси Y, W и X вокруг "
         "оси X, J и K сдвигают вдоль оси X, I и M вдоль оси Y, O и P приближают и отдаляют; "

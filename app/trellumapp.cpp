@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "trellumapp.h"
 
 #include "aboutdialog.h"
@@ -77,7 +79,9 @@ void CTrellumApp::OnIdle()
     if (!pView || !pView->IsFrameOwed())
         return;
     // The picture stands still under a modal window or a menu; it catches up once they close.
+    // Whatever uncovers part of it meanwhile gets that part of the last frame back.
     if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+        pView->RepaintLastFrame();
         m_stillTimer.start();
         return;
     }

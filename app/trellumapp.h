@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <QObject>
@@ -26,8 +28,9 @@ public:
     // The same with the colony's file name as the system has it, if one was given.
     bool InitInstance(const std::optional<QByteArray> &colonyFile);
 
-    // The idle hook: draws the owed frame unless a modal window or a menu is open, and stops
-    // once nothing more is owed, so that an idle program uses no processor time.
+    // The idle hook: draws the owed frame unless a modal window or a menu is open (then only
+    // the last frame is presented again where the view was exposed), and stops once nothing
+    // more is owed, so that an idle program uses no processor time.
     void OnIdle();
     void OnAppAbout();
 

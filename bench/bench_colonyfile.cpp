@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "colonyfile.h"
 
 #include <benchmark/benchmark.h>

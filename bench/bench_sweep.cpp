@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "rulespace.h"
 #include "sweepoutcome.h"
 #include "sweepplan.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "arrowspin.h"
 
 #include <QKeyEvent>

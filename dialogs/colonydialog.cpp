@@ -1,5 +1,8 @@
+// SPDX-License-Identifier: MIT
+
 #include "colonydialog.h"
 
+#include "accessiblerole.h"
 #include "apptitle.h"
 #include "arrowspin.h"
 #include "dialogplacement.h"
@@ -14,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtMath>
 
 #include <algorithm>
@@ -29,6 +33,14 @@ const QString TEXT_PASTE = QStringLiteral("Вставить");
 const QString TEXT_COPY = QStringLiteral("Копировать");
 const QString TEXT_LAYER = QStringLiteral("Номер слоя по оси");
 const QString TEXT_PROJECTION = QStringLiteral("Выбор проекции");
+// For screen readers only.
+const QString TEXT_LAYER_DOWN = QStringLiteral("Предыдущий слой");
+const QString TEXT_LAYER_UP = QStringLiteral("Следующий слой");
+const QString TEXT_BOARD = QStringLiteral("Слой колонии");
+const QString TEXT_BOARD_USE = QStringLiteral(
+    "Клетки выбранного слоя, 70 на 70. Левая кнопка мыши делает клетку живой, правая "
+    "очищает её. Слой выбирают стрелками у поля «Номер слоя по оси», ось — в поле "
+    "«Выбор проекции»; «Создать» сохраняет колонию, «Отмена» отменяет изменения.");
 const QString PROJECTIONS[] = {
     QStringLiteral("Ось Z"),
     QStringLiteral("Ось Y"),
@@ -104,6 +116,7 @@ CColonyDialog::CColonyDialog(QWidget *parent, GridAllocator pAllocate)
         // included, and a one-line label 10 units high would lose its descenders.
         pLabel->setIndent(0);
         pLabel->setGeometry(rect);
+        return pLabel;
     };
 
     // In the original order, which is also the tab order.
@@ -134,7 +147,7 @@ CColonyDialog::CColonyDialog(QWidget *parent, GridAllocator pAllocate)
 
     QPushButton *pClear = addButton("1006", TEXT_CLEAR, ControlRect(369, 54, 50, 13));
     connect(pClear, &QPushButton::clicked, this, &CColonyDialog::OnClearLayer);
-    addLabel(TEXT_LAYER, Qt::AlignHCenter, ControlRect(333, 205, 86, 10));
+    QLabel *pLayerLabel = addLabel(TEXT_LAYER, Qt::AlignHCenter, ControlRect(333, 205, 86, 10));
     QPushButton *pPaste = addButton("1007", TEXT_PASTE, ControlRect(369, 28, 50, 13));
     connect(pPaste, &QPushButton::clicked, this, &CColonyDialog::OnPasteLayer);
     QPushButton *pCopy = addButton("1008", TEXT_COPY, ControlRect(369, 41, 50, 13));
@@ -153,7 +166,25 @@ CColonyDialog::CColonyDialog(QWidget *parent, GridAllocator pAllocate)
         &CColonyDialog::OnProjectionChanged);
     m_comboProjection->installEventFilter(this);
     m_comboProjection->view()->installEventFilter(this);
-    addLabel(TEXT_PROJECTION, Qt::AlignLeft, ControlRect(333, 135, 86, 10));
+    QLabel *pProjectionLabel
+        = addLabel(TEXT_PROJECTION, Qt::AlignLeft, ControlRect(333, 135, 86, 10));
+
+    // Screen readers: the controls by the texts beside them (a list box shows its item as its
+    // name, and is labelled by its text), and the board, which the dialog draws itself, as one
+    // element over it that lets the mouse through.
+    pLayerLabel->setBuddy(m_pLayerField);
+    pProjectionLabel->setBuddy(m_comboProjection);
+    m_pLayerField->setAccessibleName(TEXT_LAYER);
+    m_spinLayer->LeftArrow()->setAccessibleName(TEXT_LAYER_DOWN);
+    m_spinLayer->RightArrow()->setAccessibleName(TEXT_LAYER_UP);
+    m_comboProjection->setAccessibleName(TEXT_PROJECTION);
+    auto *pBoard = new QWidget(this);
+    pBoard->setObjectName(QStringLiteral("board"));
+    pBoard->setAttribute(Qt::WA_TransparentForMouseEvents);
+    pBoard->setGeometry(BoardRect());
+    SetAccessibleRole(*pBoard, QAccessible::Canvas);
+    pBoard->setAccessibleName(TEXT_BOARD);
+    pBoard->setAccessibleDescription(TEXT_BOARD_USE);
 
     pOk->setFocus();
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "dialogplacement.h"
 
 #include <QApplication>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "parametersdialog.h"
 
 #include "apptitle.h"
@@ -14,6 +16,8 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSlider>
+
+#include <utility>
 
 namespace {
 
@@ -163,6 +167,26 @@ CParametersDialog::CParametersDialog(QWidget *parent)
     addText(SIZE_TEXT, units.Rect(165, 133, 63, 10));
     m_pElementSizeEdit = addEdit("1021", units.Rect(229, 132, 19, 12), false);
     m_pPeriodEdit = addEdit("1022", units.Rect(122, 112, 19, 12), false);
+
+    // Screen readers name each control after the text beside it; a number field shown beside a
+    // slider is named after the slider's text.
+    const std::pair<QWidget *, const QString &> names[] = {
+        { m_sliderBirth, BIRTH_TEXT },
+        { m_pBirthCountEdit, BIRTH_TEXT },
+        { m_sliderLow, LOW_TEXT },
+        { m_pLowLimitEdit, LOW_TEXT },
+        { m_sliderHigh, HIGH_TEXT },
+        { m_pHighLimitEdit, HIGH_TEXT },
+        { m_pOnePlaneCheck, ONE_PLANE_TEXT },
+        { m_comboPlane, ONE_PLANE_TEXT },
+        { m_comboPlane->lineEdit(), ONE_PLANE_TEXT },
+        { m_pPeriodEdit, PERIOD_TEXT },
+        { m_pSmoothingCheck, SMOOTHING_TEXT },
+        { m_pElementSizeEdit, SIZE_TEXT },
+    };
+    for (const auto &[pControl, text] : names)
+        pControl->setAccessibleName(text.trimmed());
+    m_pPeriodEdit->setAccessibleDescription(PERIOD_UNIT_TEXT.trimmed());
 }
 
 // Each showing starts from the members, as the caller filled them.

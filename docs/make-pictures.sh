@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes the README's pictures of what the runner finds, drawn by zorvex3d-plot from real runs:
 #
 #   docs/fates-all-rules.png  the fate map of all 9854 3D rules (--all-rules) on soup 1

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes the pictures in docs/ from the real program, driven by real X input on a display of its
 # own: the main window with a turned colony, the colony editor, the parameters dialog and the
 # About box. Run it again after a change to the window and commit the PNG files.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "descriptorinput.h"
 
 #include <cerrno>

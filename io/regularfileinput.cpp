@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "regularfileinput.h"
 
 #include <fcntl.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "standarddescriptors.h"
 
 #include <cerrno>

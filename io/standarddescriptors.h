@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Opens /dev/null on each of the descriptors 0, 1 and 2 that is closed, so that no file the

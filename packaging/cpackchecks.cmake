@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 # Run by cpack before it packs. Without dpkg-shlibdeps CPack would quietly build a package that
 # depends on none of the libraries the programs load, installs anywhere and does not start.
 if(CPACK_GENERATOR STREQUAL "DEB" AND CPACK_DEBIAN_PACKAGE_SHLIBDEPS)
@@ -7,3 +9,9 @@ if(CPACK_GENERATOR STREQUAL "DEB" AND CPACK_DEBIAN_PACKAGE_SHLIBDEPS)
             "(its dependencies on the libraries come from it)")
     endif()
 endif()
+
+# Reproducible by default: the archive's times are those of the commit packed (or the value of
+# SOURCE_DATE_EPOCH given), not the time cpack runs.
+include(${CPACK_ZORVEX_PACKAGING_DIR}/sourcedate.cmake)
+zorvex_source_date_epoch(epoch ${CPACK_ZORVEX_SOURCE_DIR})
+set(ENV{SOURCE_DATE_EPOCH} ${epoch})

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 # Run by cpack on the staged files before it packs: strips the programs as Debian's dh_strip does,
 # which also drops the compiler's .comment section that a plain strip leaves. Scripts (the
 # plotter) are left as they are.

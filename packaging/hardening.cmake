@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 # The hardening that Debian builds its packages with (dpkg-buildflags with hardening=+all), for
 # optimised builds: checked libc calls, stack protector and stack-clash probes, relocations made
 # read-only and bound at start, position-independent executables.

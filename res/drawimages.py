@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Draws the program's pictures into res/: the toolbar strip, the window icons and the rotation
 cursor, and the desktop's icons of the program and of its colony files in every theme size. Standard library only; run it again after changing a picture and commit the PNG files.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer targets (clang 14, AddressSanitizer, UndefinedBehaviorSanitizer) and runs
 # them against their seed corpora in tests/fuzz/.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages that the project needs and a new machine may lack. Safe to run
 # again: with everything present it installs nothing and says nothing.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets everything up, builds the program and starts it. Arguments go to the program.
 # ZORVEX_SKIP_SETUP=1 skips installing packages (see scripts/setup.sh).
 set -euo pipefail

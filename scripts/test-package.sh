@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package and tests it as a distribution and a user would meet it: its
 # dependencies, lintian, the programs run from the unpacked package, the desktop entry, the
 # metainfo, the MIME type and the manuals. Part of scripts/test.sh; needs the test set-up.
@@ -34,6 +35,17 @@ lintian --pedantic --info --fail-on error,warning "$deb"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+# Reproducible: a second build of the commit gives the same bytes, although its files were
+# checked out at another time (here the pictures compiled into the program and installed as
+# icons, touched) and cpack runs at another second. Costs one incremental build and one cpack.
+cp "$deb" "$work/first.deb"
+sleep 1
+touch res/*.png
+cmake --build --preset package -j"$(nproc)" >/dev/null
+(cd build/package && cpack -G DEB >/dev/null)
+cmp -s "$deb" "$work/first.deb" || fail "two builds of one commit differ (compare them with" \
+    "'diff <(dpkg-deb -c A) <(dpkg-deb -c B)' and 'cmp -l')"
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 bin=$root/usr/bin
@@ -88,11 +100,20 @@ for size in 16 24 32 48 64 128 256; do
     done
 done
 
-# Manuals: found by man, free of formatting warnings, and the runner's covers every command.
+# Manuals: found by man, free of formatting warnings and within 80 columns, and the runner's
+# covers every command.
 for page in zorvex3d zorvex3d-cli zorvex3d-plot; do
     [ "$(MANPATH=$share/man man -w "$page")" = "$share/man/man1/$page.1.gz" ] || fail "man finds no $page(1)"
-    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$share/man/man1/$page.1.gz" 2>&1 >/dev/null)
-    [ -z "$warnings" ] || fail "$page(1): $warnings"
+done
+packaging/checkmanuals.sh "$share"/man/man1/*.1.gz "$share"/man/ru/man1/*.1.gz ||
+    fail "the manuals do not format cleanly"
+# The Russian manual for the Russian window, and the library where the manuals say it is.
+[ "$(MANPATH=$share/man man -L ru -w zorvex3d)" = "$share/man/ru/man1/zorvex3d.1.gz" ] ||
+    fail "man -L ru finds no Russian zorvex3d(1)"
+[ -f "$share/zorvex3d/colonies/README.md" ] || fail "no colony library in /usr/share/zorvex3d/colonies"
+for page in man1/zorvex3d.1.gz man1/zorvex3d-cli.1.gz ru/man1/zorvex3d.1.gz; do
+    zgrep -q '^\.I /usr/share/zorvex3d/colonies/$' "$share/man/$page" ||
+        fail "$page does not name /usr/share/zorvex3d/colonies/"
 done
 commands=$("$bin"/zorvex3d-cli --help | sed -n '/^Commands:/,/^$/s/^  \([a-z-]*\) .*/\1/p')
 cli_manual=$(MANWIDTH=200 man -l "$share/man/man1/zorvex3d-cli.1.gz" 2>/dev/null)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets everything up, builds and runs every test: the whole suite under one Xvfb, then again
 # built with AddressSanitizer and UndefinedBehaviorSanitizer, then the Debian package, then the
 # fuzz targets on their seeds and a short run of new inputs.

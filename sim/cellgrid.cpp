@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "cellgrid.h"
 
 #include <cstring>

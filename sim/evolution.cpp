@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "evolution.h"
 
 CEvolution::CEvolution(IEvolutionHost &host)

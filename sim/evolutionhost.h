@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // What the run control asks of the window around it. The view implements it; tests fake it and

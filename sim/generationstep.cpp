@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "generationstep.h"
 
 #include "stepkernels.h"

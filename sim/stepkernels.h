@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Inside the generation step: the byte planes it sums liveness into and the per-plane kernels

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "stepkernels.h"
 
 // The AVX2 build, for x86 processors that have it; only functions marked for AVX2 use its

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "planename.h"
 
 #include "cellgrid.h"

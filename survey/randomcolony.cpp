@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "randomcolony.h"
 
 #include <random>

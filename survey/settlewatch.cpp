@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "settlewatch.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "sweepoutcome.h"
 
 #include "planename.h"

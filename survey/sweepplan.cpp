@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "sweepplan.h"
 
 bool CSweepPlan::Set(std::vector<SweepRule> rules, const SweepStarts &starts, std::uint64_t nShard,

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "sweeprun.h"
 
 #include "sweepworker.h"

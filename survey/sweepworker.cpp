@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "sweepworker.h"
 
 #include "randomcolony.h"

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 # Installs the build into a fresh prefix and checks that the colony library came along whole:
 # cmake -DBUILD=<build dir> -DSOURCE=<source dir> -DPREFIX=<empty dir> -P colonyinstall.cmake
 file(REMOVE_RECURSE ${PREFIX})

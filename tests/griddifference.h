@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // A readable comparison of whole grids, for the tests' failure messages.

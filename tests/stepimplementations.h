@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // What the step tests share: every implementation of the step, and the figures of a generation

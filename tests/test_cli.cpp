@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "census.h"
 #include "clifixture.h"
 #include "colonyfile.h"
@@ -152,6 +154,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliUsage,
             "UnknownPlane", "run --plane yz in.zor out.zor", "--plane: 'yz' is not one of" },
         UsageCase { "OneOperand", "run in.zor", "got 1" },
         UsageCase { "ThreeOperands", "run in.zor a.zor b.zor", "got 3" },
+        UsageCase { "RuleTwice", "run --rule 4555 --rule=5766 in.zor out.zor",
+            "option '--rule' is given twice" },
+        UsageCase { "SameValueTwice", "run --steps 2 in.zor --steps 2 out.zor",
+            "option '--steps' is given twice" },
+        UsageCase { "FlagTwice", "run --until-settled --until-settled in.zor out.zor",
+            "option '--until-settled' is given twice" },
+        UsageCase { "SeedTwice", "random --density 0.1 --seed 1 --seed 2 out.zor",
+            "option '--seed' is given twice" },
         UsageCase { "RuleWithThreshold", "run --death-low 2 --rule 4555 in.zor out.zor",
             "--rule cannot be given with --birth, --death-low or --death-high" },
         UsageCase { "RuleWithAGap", "run --rule B5/S46 in.zor out.zor",

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "census.h"
 #include "colonyfile.h"
 #include "generationstep.h"

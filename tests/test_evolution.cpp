@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "evolution.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "stepimplementations.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "orderedpool.h"
 #include "rulenotation.h"
 #include "rulespace.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "clifixture.h"
 #include "planename.h"
 #include "rulenotation.h"
@@ -135,6 +137,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliSweepRefusal,
             2, "OutputIsTheColony", "--rules 4555 --colony c.zor ./c.zor", "are the same file" },
         SweepRefusal {
             2, "UnknownOption", "--rule 4555 --colony c.zor out.csv", "unknown option '--rule'" },
+        SweepRefusal { 2, "RulesTwice", "--rules 4555 --colony c.zor --rules 5766 out.csv",
+            "option '--rules' is given twice" },
+        SweepRefusal { 2, "AllRulesTwice", "--all-rules --all-rules --colony c.zor out.csv",
+            "option '--all-rules' is given twice" },
         SweepRefusal { 1, "RulesFileMissing", "--rules-file none.txt --colony c.zor out.csv",
             "cannot open 'none.txt'" },
         SweepRefusal {

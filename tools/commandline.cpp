@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "commandline.h"
 
 #include <algorithm>
@@ -11,9 +13,9 @@
 
 const std::string *CommandLine::Find(std::string_view sName) const
 {
-    for (auto it = options.rbegin(); it != options.rend(); ++it)
-        if (it->first == sName)
-            return &it->second;
+    for (const auto &[sOption, sValue] : options)
+        if (sOption == sName)
+            return &sValue;
     return nullptr;
 }
 
@@ -54,11 +56,20 @@ bool ParseCommandLine(const std::vector<std::string> &args,
                 sError = "option " + Quoted(sName) + " takes no value";
                 return false;
             }
+            if (line.Has(sName)) {
+                sError = "option " + Quoted(sName) + " is given twice";
+                return false;
+            }
             line.flags.push_back(sName);
             continue;
         }
         if (std::find(known.begin(), known.end(), sName) == known.end()) {
             sError = "unknown option " + Quoted(sName);
+            return false;
+        }
+        // A second value would silently replace the first: refused, whatever the values.
+        if (line.Find(sName)) {
+            sError = "option " + Quoted(sName) + " is given twice";
             return false;
         }
         if (nEquals != std::string::npos) {

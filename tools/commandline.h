@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <cstdint>
@@ -16,8 +18,8 @@ inline constexpr int EXIT_USAGE = 2; // a bad command, option, value or operand 
 inline constexpr int EXIT_DAMAGED_INPUT = 3;
 
 // The arguments after the command word. An option takes a value, given as "--name value" or
-// "--name=value", unless it is a flag, which takes none; "-" is an operand (standard input or
-// output), and "--" ends the options.
+// "--name=value", unless it is a flag, which takes none; each may be given once. "-" is an
+// operand (standard input or output), and "--" ends the options.
 struct CommandLine
 {
     bool bHelp = false; // "--help" or "-h" anywhere before "--"
@@ -25,7 +27,7 @@ struct CommandLine
     std::vector<std::string> flags; // those given
     std::vector<std::string> operands;
 
-    // The value of the last occurrence of the option, or null.
+    // The value of the option, or null.
     const std::string *Find(std::string_view sName) const;
     bool Has(std::string_view sFlag) const;
 };

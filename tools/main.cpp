@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "colonyinput.h"
 #include "commandline.h"
 #include "randomcommand.h"

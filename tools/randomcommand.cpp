@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "randomcommand.h"
 
 #include "cellgrid.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "rangeoptions.h"
 
 #include "commandline.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "sweepcommand.h"
 
 #include "colonyinput.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "trellumview.h"
 
 #include "apptitle.h"
@@ -155,8 +157,10 @@ bool CTrellumView::event(QEvent *pEvent)
 
 void CTrellumView::exposeEvent(QExposeEvent *)
 {
-    if (isExposed())
+    if (isExposed()) {
+        m_bRepaintOwed = true;
         Invalidate();
+    }
 }
 
 void CTrellumView::resizeEvent(QResizeEvent *pEvent)

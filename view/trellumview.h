@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include "evolution.h"
@@ -23,7 +25,8 @@ class QOpenGLContext;
 //
 // Frames are drawn only when owed: anything that changes the picture calls Invalidate(), which
 // emits frameOwed(); the application's idle hook then calls RenderScene() once the event queue is
-// empty and no modal dialog, message box or menu is open.
+// empty and no modal dialog, message box or menu is open. Meanwhile the picture stands still, but
+// a part of the window that is uncovered gets its part of the last frame back (RepaintLastFrame).
 //
 // Sources: trellumview.cpp (surface, run control, commands), viewrender.cpp (the frame),
 // viewnavigation.cpp (keys, mouse, camera commands), viewfile.cpp (Open and Save), viewdrop.cpp
@@ -48,6 +51,10 @@ public:
     void RenderScene();
     // Draws a frame like RenderScene and returns the back buffer as it stands before the swap.
     QImage GrabFrame();
+    // Presents the last frame drawn again, as it was, when the window has been exposed since:
+    // the picture while it has to stand still. Draws no new frame.
+    void RepaintLastFrame();
+    bool IsRepaintOwed() const { return m_bRepaintOwed; }
     bool IsFrameOwed() const { return m_bFrameOwed; }
     int FramesDrawn() const { return m_nFramesDrawn; }
     void Invalidate();
@@ -147,6 +154,8 @@ private:
     QBasicTimer m_evolutionTimer; // TIMER_EVOLUTION
     std::unique_ptr<IFileChooser> m_pFileChooser;
     bool m_bFrameOwed = true;
+    bool m_bRepaintOwed = false; // exposed since the last frame was presented
+    QImage m_lastFrame; // the last frame drawn, rows bottom to top as the GL reads them
     int m_nFramesDrawn = 0;
     bool m_bSwapped = false;
 };

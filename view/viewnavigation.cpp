@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "trellumview.h"
 
 #include "physicalkey.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "trellumview.h"
 
 #include <QOpenGLContext>
@@ -19,22 +21,58 @@ void CTrellumView::RenderScene()
     if (!BeginFrame())
         return;
     DrawFrame();
+    // Kept for the times the picture has to stand still while part of the window is uncovered.
+    const QSize size = this->size() * devicePixelRatio();
+    if (m_lastFrame.size() != size)
+        m_lastFrame = QImage(size, QImage::Format_RGBA8888);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, m_lastFrame.bits());
     m_hRC->swapBuffers(this);
+    m_bRepaintOwed = false;
 }
 
 QImage CTrellumView::GrabFrame()
 {
-    if (!BeginFrame())
+    const int nFrames = m_nFramesDrawn;
+    RenderScene();
+    if (m_nFramesDrawn == nFrames)
         return {};
-    DrawFrame();
-    const QSize size = this->size() * devicePixelRatio();
-    QImage image(size, QImage::Format_RGBA8888);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
-    m_hRC->swapBuffers(this);
     // GL rows run bottom to top.
-    return image.mirrored();
+    return m_lastFrame.mirrored();
+}
+
+void CTrellumView::RepaintLastFrame()
+{
+    if (!m_bRepaintOwed || !BeginFrame())
+        return;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!m_lastFrame.isNull()) {
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        // The bottom left corner, then up so that the frame keeps to the top left should the
+        // window have been resized since.
+        glRasterPos2f(-1, -1);
+        const int nHeight = (size() * devicePixelRatio()).height();
+        glBitmap(0, 0, 0, 0, 0, static_cast<GLfloat>(nHeight - m_lastFrame.height()), nullptr);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glDrawPixels(m_lastFrame.width(), m_lastFrame.height(), GL_RGBA, GL_UNSIGNED_BYTE,
+            m_lastFrame.constBits());
+        glEnable(GL_DEPTH_TEST);
+        glPopMatrix();
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+    }
+    glFinish();
+    m_hRC->swapBuffers(this);
+    m_bRepaintOwed = false;
 }
 
 bool CTrellumView::BeginFrame()

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Figures of the desktop program, measured in the running program under the X server it finds
 // (Xvfb and Mesa's software rasteriser in the test set-up):
 //   - the time from main() (and from the process's start) to the first frame on the screen;

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The page of a search census: its definition and totals, then a card for every object with its
 picture, figures and colony file. One HTML file, the pictures inside it, no script."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Colony files (.zor): five integers a cell, x y z state age, then the end mark 555."""
 
 from .inputfile import PlotError, read_bytes

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """A colony in 3D, its cells as cubes (points when there are very many) coloured by age as the
 program colours its points, seen from a turned view."""
 

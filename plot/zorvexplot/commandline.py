@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The command line of zorvex3d-plot: the commands, their help, errors and exit statuses."""
 
 import os

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The fate map of a sweep: for each neighbourhood and birth count a panel of the rules with one
 survival interval, lowest survival count across, highest up, each cell coloured by fate."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """What every picture shares: matplotlib without a display, and saving to PNG or SVG bytes."""
 
 import io

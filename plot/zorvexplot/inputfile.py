@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Reading the runner's text files, and the errors that end the program."""
 
 import os

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Writing a picture or page whole or not at all."""
 
 import os

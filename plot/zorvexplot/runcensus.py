@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The census of `zorvex3d-cli run --census`: one row a generation, and the settling when the run
 settled."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The life of a run: population, births and deaths, the youngest and oldest ages, over the
 generations of its census."""
 

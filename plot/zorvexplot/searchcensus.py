@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The census of `zorvex3d-cli search`: its definition line, one row an object, the soups that
 did not settle or touched the wall, and the totals."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The sweep CSV of `zorvex3d-cli sweep`: one row a job."""
 
 import csv

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // libFuzzer target for ReadColony (built by the "fuzz" preset; scripts/fuzz.sh runs it).
 //
 // Each input is read by ReadColony and by a slow reference built on stream extraction of an

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // libFuzzer target: the fast generation step against the rule applied literally, cell by cell
 // (built by the "fuzz" preset; scripts/fuzz.sh runs it).
 //

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """What the tests of zorvex3d-plot share: running it, reading its pictures."""
 
 import io

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The census page in Debian's headless Chromium: its pictures are seen, and it asks the network
 for nothing."""
 

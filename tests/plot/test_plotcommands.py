@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """zorvex3d-plot on small files: what each picture must show, and the files it refuses."""
 
 import base64

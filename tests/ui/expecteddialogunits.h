@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // What the dialogs promise for their dialog-unit layouts, computed independently of the code

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Must be reported by LeakSanitizer when run with the options and suppressions of the interface
 // tests: it starts the program as those tests do, so that the fonts, GL, the X connection and
 // D-Bus are all loaded, and then loses two blocks of its own, one in plain code and one in a

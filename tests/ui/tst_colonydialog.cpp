@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The colony editor driven through its widgets: the board's geometry and painting, the three
 // projections, the layer selector, Clear, Copy and Paste, closing; and the Create Colony command
 // run from the main window's menu, with its census, extinction notice and failed allocation.
@@ -10,6 +12,7 @@
 #include "expecteddialogunits.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -199,6 +202,7 @@ private slots:
     void layout_data();
     void layout();
     void smallFontKeepsTheBoardWhole();
+    void namesForScreenReaders();
     void painting_data();
     void painting();
     void mapping_data();
@@ -416,9 +420,55 @@ void TestColonyDialog::smallFontKeepsTheBoardWhole()
     for (QWidget *pChild : dlg.findChildren<QWidget *>()) {
         if (pChild == pFrame || pChild->parentWidget() != &dlg)
             continue;
+        // The board's element for screen readers lies over the board.
+        if (pChild->objectName() == QLatin1String("board")) {
+            QVERIFY(inside.contains(pChild->geometry()));
+            continue;
+        }
         QVERIFY2(pChild->x() > pFrame->geometry().right(), pChild->metaObject()->className());
         QVERIFY2(dlg.rect().contains(pChild->geometry()), pChild->metaObject()->className());
     }
+}
+
+// The controls are named after the texts beside them, and the board is one named element with
+// its use described, over which the mouse still reaches the dialog.
+void TestColonyDialog::namesForScreenReaders()
+{
+    auto pDlg = ShownEditor();
+    QVERIFY(pDlg);
+    CColonyDialog &dlg = *pDlg;
+    auto *pSpin = Child<CArrowSpin>(dlg, "1156");
+    const QList<QPair<QWidget *, QString>> expected {
+        { Child<QWidget>(dlg, "1016"), QStringLiteral("Номер слоя по оси") },
+        { pSpin->LeftArrow(), QStringLiteral("Предыдущий слой") },
+        { pSpin->RightArrow(), QStringLiteral("Следующий слой") },
+        { Child<QWidget>(dlg, "1006"), QStringLiteral("Очистить") },
+    };
+    for (const auto &[pControl, name] : expected) {
+        QVERIFY2(pControl, qPrintable(name));
+        QCOMPARE(QAccessible::queryAccessibleInterface(pControl)->text(QAccessible::Name), name);
+    }
+    // The list box names itself by the item it shows; its text labels it.
+    const auto labels = QAccessible::queryAccessibleInterface(Child<QWidget>(dlg, "1019"))
+                            ->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.first().first->text(QAccessible::Name), QStringLiteral("Выбор проекции"));
+    QCOMPARE(UnnamedControls(dlg), QString());
+
+    // The board: found among the dialog's children as a screen reader walks them.
+    QAccessibleInterface *pDialog = QAccessible::queryAccessibleInterface(&dlg);
+    QAccessibleInterface *pBoard = nullptr;
+    for (int i = 0; i < pDialog->childCount(); ++i)
+        if (pDialog->child(i)->role() == QAccessible::Canvas)
+            pBoard = pDialog->child(i);
+    QVERIFY(pBoard);
+    QCOMPARE(pBoard->text(QAccessible::Name), QStringLiteral("Слой колонии"));
+    QVERIFY(pBoard->text(QAccessible::Description).contains(QStringLiteral("Левая кнопка мыши")));
+    QCOMPARE(pBoard->rect(),
+        QRect(dlg.mapToGlobal(CColonyDialog::BoardRect().topLeft()),
+            CColonyDialog::BoardRect().size()));
+    // Presses on it reach the dialog, which sets the cells.
+    QCOMPARE(dlg.childAt(CColonyDialog::CellBox(3, 4).center()), nullptr);
 }
 
 void TestColonyDialog::painting_data()

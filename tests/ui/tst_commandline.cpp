@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include <QDir>
 #include <QProcess>
 #include <QTest>
@@ -118,8 +120,8 @@ void tst_CommandLine::namesTheDisplayItCannotOpen_data()
     // After "--" an option-like word is a file name, so the program goes on to open the window.
     QTest::newRow("file named like an option")
         << QStringList { "--", "-x.zor" } << unserved << "не удалось открыть дисплей";
-    QTest::newRow("file named --help") << QStringList { "--", "--help" } << QString()
-                                       << "не удалось открыть дисплей";
+    QTest::newRow("file named --help")
+        << QStringList { "--", "--help" } << QString() << "не удалось открыть дисплей";
 }
 
 // Without a display: one plain line that names it and status 1, not Qt's abort.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Where the dialogs open: centred on the main window, their whole frame inside the screen's
 // available area, wherever the main window stands.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The main frame: caption and size, the menus, the toolbar, the status panes, the accelerators
 // as the view's window receives them whatever the keyboard layout, the status bar that is no
 // message bar, the keyboard that stays with the view after real clicks, names for screen
@@ -13,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -78,6 +81,8 @@ private slots:
     void keysGoToTheViewAfterAClick_data();
     void keysGoToTheViewAfterAClick();
     void toolbarHasNoContextMenu();
+    void uncoveredPictureComesBackUnderTheDialog_data();
+    void uncoveredPictureComesBackUnderTheDialog();
     void namesForScreenReaders();
     void droppedColonyOpens_data();
     void droppedColonyOpens();
@@ -510,6 +515,73 @@ void tst_MainFrame::keysGoToTheViewAfterAClick()
     QTRY_COMPARE(pView->m_dAngleY, 5.0);
 }
 
+void tst_MainFrame::uncoveredPictureComesBackUnderTheDialog_data()
+{
+    QTest::addColumn<QString>("item"); // of «Опции»: opens a modal window as the menu closes
+    QTest::newRow("the parameters dialog") << QStringLiteral("Изменить параметры");
+    // Kill All empties the world first: what comes back is still the colony as last drawn.
+    QTest::newRow("the Kill All notice") << QStringLiteral("Убить всех");
+}
+
+// A real menu opened over the picture, and from it a modal window: where the menu was, the
+// picture shows again as it was last drawn, while the window is still up.
+void tst_MainFrame::uncoveredPictureComesBackUnderTheDialog()
+{
+    QFETCH(QString, item);
+    CXInput input;
+    QVERIFY2(input.IsOpen(), "no XTEST on this display");
+    CTrellumView *pView = m_program.pView;
+    for (int x = 0; x < GRID_SIDE; ++x)
+        for (int y = 0; y < GRID_SIDE; ++y)
+            PutCell(*pView, x, y, GRID_SIDE / 2, x % 16);
+    pView->m_nPointSize = 4;
+    pView->Invalidate();
+    QTRY_VERIFY(!pView->IsFrameOwed());
+    QScreen *pScreen = pView->screen();
+    const QRect viewRect(pView->mapToGlobal(QPoint(0, 0)), pView->size());
+    auto grab = [&] { return pScreen->grabWindow(0).toImage().copy(viewRect); };
+    QTRY_VERIFY(!grab().isNull()); // the X server shows the frame
+    const QImage before = grab();
+
+    QMenuBar *pBar = m_pFrame->menuBar();
+    QAction *pOptions = pBar->actions().at(2);
+    input.Click(pBar->mapToGlobal(pBar->actionGeometry(pOptions).center()));
+    QMenu *pMenu = pOptions->menu();
+    QTRY_VERIFY(pMenu->isVisible() && QApplication::activePopupWidget() == pMenu);
+    QVERIFY(QTest::qWaitForWindowExposed(pMenu));
+    const QRect menuRect = pMenu->geometry().translated(-viewRect.topLeft())
+        & pView->geometry().translated(-pView->position());
+    QVERIFY(!menuRect.isEmpty());
+
+    QImage under;
+    QRect modalRect;
+    CModalCloser closer(400);
+    closer.onClose = [&](const ModalSeen &) {
+        under = grab();
+        modalRect
+            = QApplication::activeModalWidget()->frameGeometry().translated(-viewRect.topLeft());
+    };
+    const QList<QAction *> items = pMenu->actions();
+    auto it = std::find_if(
+        items.begin(), items.end(), [&item](QAction *pItem) { return pItem->text() == item; });
+    QVERIFY(it != items.end());
+    input.Click(pMenu->mapToGlobal(pMenu->actionGeometry(*it).center()));
+    QTRY_COMPARE(closer.Seen().size(), 1);
+    QVERIFY(!under.isNull());
+
+    // Every pixel the menu covered and the modal window does not is back as it was.
+    int nLit = 0, nWrong = 0;
+    for (int y = menuRect.top(); y <= menuRect.bottom(); ++y)
+        for (int x = menuRect.left(); x <= menuRect.right(); ++x) {
+            if (modalRect.contains(x, y))
+                continue;
+            nLit += (before.pixel(x, y) & 0xFFFFFF) != 0;
+            nWrong += before.pixel(x, y) != under.pixel(x, y);
+        }
+    QVERIFY2(nLit > 100, "the menu did not cover the colony");
+    QCOMPARE(nWrong, 0);
+}
+
 // A right click on the toolbar shows nothing: no menu that could hide the bar for good.
 void tst_MainFrame::toolbarHasNoContextMenu()
 {
@@ -560,6 +632,20 @@ void tst_MainFrame::namesForScreenReaders()
     QAccessibleInterface *pView = QAccessible::queryAccessibleInterface(m_pFrame->ViewContainer());
     QCOMPARE(pView->text(QAccessible::Name), QStringLiteral("Колония"));
     QVERIFY(pView->text(QAccessible::Description).startsWith(QStringLiteral("Трёхмерный вид")));
+    QCOMPARE(UnnamedControls(*m_pFrame), QString());
+    // A picture, which holds the keyboard through its own window and says so.
+    QCOMPARE(pView->role(), QAccessible::Graphic);
+    QVERIFY(pView->state().focusable);
+    QVERIFY(pView->state().focused);
+    QWidget other;
+    other.setFocusPolicy(Qt::StrongFocus);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(!pView->state().focused);
+    m_pFrame->activateWindow();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), m_program.pView);
+    QVERIFY(pView->state().focused);
 }
 
 void tst_MainFrame::droppedColonyOpens_data()

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The parameters dialog: its layout and texts, the data exchange with its range checks, the
 // slider, Default, plane box and list handlers, and the view's command that fills the dialog
 // and takes its settings back.
@@ -11,6 +13,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QFontMetricsF>
@@ -179,6 +182,7 @@ private slots:
     void layout();
     void textsFitOnOneLine();
     void captionAndControls();
+    void everyControlHasAName();
 
     void commandFillsTheDialogFromTheView_data();
     void commandFillsTheDialogFromTheView();
@@ -413,6 +417,40 @@ void tst_ParametersDialog::captionAndControls()
     QCOMPARE(order,
         QStringList({ "IDOK", "IDCANCEL", "1008", "1009", "1010", "1011", "1012", "1013", "1014",
             "1015", "1016", "1018", "1021", "1022" }));
+}
+
+// Screen readers name the controls after the texts beside them.
+void tst_ParametersDialog::everyControlHasAName()
+{
+    const std::unique_ptr<CParametersDialog> pDialog = ShowDialog();
+    QVERIFY(pDialog);
+    const QString birth = QStringLiteral("Количество элеметов для рождения");
+    const QString low = QStringLiteral("Нижний предел смерти элемента");
+    const QString high = QStringLiteral("Верхний предел смерти элемента");
+    const QString onePlane = QStringLiteral("Популяция существует только в одной плоскости");
+    const QList<QPair<const char *, QString>> expected {
+        { "1008", birth },
+        { "1011", birth },
+        { "1010", low },
+        { "1012", low },
+        { "1009", high },
+        { "1013", high },
+        { "1015", QStringLiteral("Популяция существует только в одной плоскости") },
+        { "1022", QStringLiteral("Непрерывная жизнь популяции") },
+        { "1018", QStringLiteral("Включить сглаживание элементов") },
+        { "1021", QStringLiteral("Размер элемента") },
+        { "IDOK", QStringLiteral("OK") },
+    };
+    for (const auto &[pszId, name] : expected) {
+        QWidget *pControl = Child<QWidget>(*pDialog, pszId);
+        QVERIFY2(pControl, pszId);
+        QCOMPARE(QAccessible::queryAccessibleInterface(pControl)->text(QAccessible::Name), name);
+    }
+    QCOMPARE(QAccessible::queryAccessibleInterface(Child<QWidget>(*pDialog, "1022"))
+                 ->text(QAccessible::Description),
+        QStringLiteral("x 0.1 секунды"));
+    // And none that takes the keyboard is left without one.
+    QCOMPARE(UnnamedControls(*pDialog), QString());
 }
 
 void tst_ParametersDialog::commandFillsTheDialogFromTheView_data()

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The application: a colony named on the command line, the first picture on the screen, the
 // idle redraw standing still under a menu, the About command, and Qt's own texts in Russian.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The view: its picture read back from the GL, frames drawn only when owed, the camera keys,
 // mouse and zoom, the run control with its panes, button and notices, and Open and Save.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Open and Save against what a user may pick that is not a plain colony file: FIFOs, devices,
 // folders, sockets and links. Nothing may freeze the window, replace a special file or lose the
 // colony on show.

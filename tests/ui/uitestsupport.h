@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Shared pieces of the user-interface tests: a main() that sets the GL format before the
@@ -11,6 +13,7 @@
 #include "trellumview.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
@@ -123,6 +126,21 @@ inline int ExecActing(QDialog &dlg, const std::function<void()> &act)
 template<class T> T *Child(const QWidget &parent, const char *pszName)
 {
     return parent.findChild<T *>(QString::fromLatin1(pszName));
+}
+
+// The controls of a window that take the keyboard but give a screen reader no name, each as
+// "object name (class)", separated by commas; empty when every one has a name.
+inline QString UnnamedControls(const QWidget &window)
+{
+    QStringList unnamed;
+    for (QWidget *pControl : window.findChildren<QWidget *>()) {
+        if (pControl->focusPolicy() == Qt::NoFocus || !pControl->isVisible())
+            continue;
+        if (QAccessible::queryAccessibleInterface(pControl)->text(QAccessible::Name).isEmpty())
+            unnamed.append(QStringLiteral("%1 (%2)").arg(
+                pControl->objectName(), QString::fromLatin1(pControl->metaObject()->className())));
+    }
+    return unnamed.join(QStringLiteral(", "));
 }
 
 // The frames a dialog draws for itself, in the order they were made: its plain QFrame children,

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "xinput.h"
 
 #include <X11/Xlib.h>
