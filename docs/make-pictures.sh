@@ -45,11 +45,14 @@ echo '30 31 30 1 0  30 31 31 1 0  31 30 31 1 0  31 32 30 1 0  31 32 31 1 0
     "$work/soup.zor" "$work/soup-end.zor"
 "$plot" run "$work/soup.csv" docs/soup-run.png
 
-# A short search; the page links to the colony files beside it.
+# A short search; the page links to the colony files beside it. The folder in docs/ is replaced
+# only once the search has written it whole.
+rm -rf "$work/census-4555"
+mkdir -p "$work/census-4555"
+nice "$cli" search --rule 4555 --soups 1..3000 --jobs "$jobs" --samples "$work/census-4555" \
+    "$work/census-4555/census.csv"
 rm -rf docs/census-4555
-mkdir -p docs/census-4555
-nice "$cli" search --rule 4555 --soups 1..3000 --jobs "$jobs" --samples docs/census-4555 \
-    docs/census-4555/census.csv
+mv "$work/census-4555" docs/census-4555
 "$plot" census docs/census-4555/census.csv --samples docs/census-4555 docs/census-4555.html
 
 # The top of the page, in a browser that may fetch nothing.
