@@ -2,6 +2,7 @@
 
 #include "cellgrid.h"
 #include "generationstep.h"
+#include "gridbox.h"
 #include "rulesettings.h"
 #include "settlewatch.h"
 
@@ -9,9 +10,10 @@
 
 #include <chrono>
 #include <cstring>
+#include <memory>
 
-// A glider on its way, with and without the settle watch after each generation: the watch reads
-// only the rows around the last bounding box. (Whole-cube colonies are in the step benchmark.)
+// A glider on its way, with and without the settle watch after each generation: the step and the
+// watch work on the glider's rows alone. (Whole-cube colonies are in the step benchmark.)
 // The glider runs on from generation to generation and is put back to its start every RESTART
 // generations outside the timed region.
 
@@ -38,19 +40,26 @@ void BM_GliderGeneration(benchmark::State &state, bool bWatched)
     PlaceGlider(*saved);
     CGenerationStep step;
     CSettleWatch watch;
+    const auto live = std::make_unique<LiveRows>();
+    const GridBox savedBox = FindBox(*saved);
+    GridBox box;
     int nStep = RESTART;
     for (auto _ : state) {
         if (nStep == RESTART) {
             std::memcpy(grid.get(), saved.get(), sizeof(CellGrid));
+            box = savedBox;
             watch.Reset(GLIDER_RULES);
-            watch.Observe(*grid, 0);
+            watch.Observe(*grid, box, 0);
             nStep = 0;
         }
         ++nStep;
         const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(step.Advance(*grid, GLIDER_RULES));
-        if (bWatched)
-            benchmark::DoNotOptimize(watch.Observe(*grid, nStep));
+        if (bWatched) {
+            benchmark::DoNotOptimize(step.Advance(*grid, box, GLIDER_RULES, live.get()));
+            benchmark::DoNotOptimize(watch.Observe(*live, box, nStep));
+        } else {
+            benchmark::DoNotOptimize(step.Advance(*grid, box, GLIDER_RULES));
+        }
         benchmark::ClobberMemory();
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());

@@ -3,6 +3,7 @@
 #include "cellgrid.h"
 #include "census.h"
 #include "generationstep.h"
+#include "gridbox.h"
 #include "literalstep.h"
 #include "rulesettings.h"
 #include "settlewatch.h"
@@ -11,12 +12,14 @@
 
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <random>
 
 // Each iteration starts from the same saved colony: it is copied back outside the timed region
 // (manual timing), so the figure is one generation with its census alone. The copy leaves the
 // grid in cache, as the previous generation does in the running program. GridCopy, one memcpy of
-// the whole grid, is the floor for any pass that reads and writes every cell.
+// the whole grid, is the floor for any pass that reads and writes every cell. The step works on
+// the rows of the colony, as the run state keeps them; for these colonies that is the world.
 
 namespace {
 
@@ -40,6 +43,7 @@ void Fill(CellGrid &grid, Colony colony)
     }
 }
 
+// step is given the grid, the rows of its colony and the rule.
 template<typename Step> void RunStep(benchmark::State &state, Colony colony, int nPlane, Step step)
 {
     RuleSettings rules = colony == Colony::DenseStill ? STILL_RULES : RuleSettings {};
@@ -47,10 +51,12 @@ template<typename Step> void RunStep(benchmark::State &state, Colony colony, int
     auto saved = AllocateGrid();
     auto grid = AllocateGrid();
     Fill(*saved, colony);
+    const GridBox savedBox = FindBox(*saved);
     for (auto _ : state) {
         std::memcpy(grid.get(), saved.get(), sizeof(CellGrid));
+        GridBox box = savedBox;
         const auto start = std::chrono::steady_clock::now();
-        step(*grid, rules);
+        step(*grid, box, rules);
         benchmark::ClobberMemory();
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
@@ -61,47 +67,52 @@ template<typename Step> void RunStep(benchmark::State &state, Colony colony, int
 void BM_GridCopy(benchmark::State &state)
 {
     auto copy = AllocateGrid();
-    RunStep(state, Colony::Random30, PLANE_3D, [&copy](CellGrid &grid, const RuleSettings &) {
-        std::memcpy(copy.get(), &grid, sizeof(CellGrid));
-    });
+    RunStep(state, Colony::Random30, PLANE_3D,
+        [&copy](CellGrid &grid, GridBox &, const RuleSettings &) {
+            std::memcpy(copy.get(), &grid, sizeof(CellGrid));
+        });
 }
 
 void BM_FastStep(benchmark::State &state, Colony colony, int nPlane)
 {
     CGenerationStep step;
-    RunStep(state, colony, nPlane, [&step](CellGrid &grid, const RuleSettings &rules) {
-        benchmark::DoNotOptimize(step.Advance(grid, rules));
-    });
+    RunStep(
+        state, colony, nPlane, [&step](CellGrid &grid, GridBox &box, const RuleSettings &rules) {
+            benchmark::DoNotOptimize(step.Advance(grid, box, rules));
+        });
 }
 
 // The baseline build of the vector code, which processors without AVX2 run.
 void BM_PortableStep(benchmark::State &state, Colony colony, int nPlane)
 {
     CGenerationStep step(CGenerationStep::Code::Portable);
-    RunStep(state, colony, nPlane, [&step](CellGrid &grid, const RuleSettings &rules) {
-        benchmark::DoNotOptimize(step.Advance(grid, rules));
-    });
+    RunStep(
+        state, colony, nPlane, [&step](CellGrid &grid, GridBox &box, const RuleSettings &rules) {
+            benchmark::DoNotOptimize(step.Advance(grid, box, rules));
+        });
 }
 
-// A generation and then the settle watch, as --until-settled runs them. Every iteration shows the
-// watch the same generation, so it pays for the compare that confirms a match as well.
+// A generation and then the settle watch, as --until-settled runs them: the step leaves the masks
+// of the live rows, which the watch takes. Every iteration shows the watch the same generation, so
+// it pays for the compare that confirms a match as well.
 void BM_WatchedStep(benchmark::State &state, Colony colony, int nPlane)
 {
     CGenerationStep step;
     CSettleWatch watch;
+    const auto live = std::make_unique<LiveRows>();
     int nStep = 0;
-    RunStep(state, colony, nPlane, [&](CellGrid &grid, const RuleSettings &rules) {
-        benchmark::DoNotOptimize(step.Advance(grid, rules));
+    RunStep(state, colony, nPlane, [&](CellGrid &grid, GridBox &box, const RuleSettings &rules) {
+        benchmark::DoNotOptimize(step.Advance(grid, box, rules, live.get()));
         if (nStep == 0)
             watch.Reset(rules);
-        benchmark::DoNotOptimize(watch.Observe(grid, ++nStep));
+        benchmark::DoNotOptimize(watch.Observe(*live, box, ++nStep));
     });
 }
 
 // The rule as written in words, then the census as its own pass.
 void BM_LiteralStep(benchmark::State &state, Colony colony, int nPlane)
 {
-    RunStep(state, colony, nPlane, [](CellGrid &grid, const RuleSettings &rules) {
+    RunStep(state, colony, nPlane, [](CellGrid &grid, GridBox &, const RuleSettings &rules) {
         LiteralStep(grid, rules);
         benchmark::DoNotOptimize(TakeCensus(grid));
     });

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cellgrid.h"
+#include "gridbox.h"
 
 // Figures of one count over the grid. A cell is present when its state is not 0.
 struct Census
@@ -13,6 +14,8 @@ struct Census
 };
 
 Census TakeCensus(const CellGrid &grid);
+// The same figures, read from the box alone; the box must hold every present cell.
+Census TakeCensus(const CellGrid &grid, const GridBox &box);
 
 // What one generation did, as the generation step reports it. A cell is present when its state is
 // not 0, as for the census.

@@ -11,12 +11,12 @@ void CEvolution::StepGeneration()
 {
     // The counter moves first, so that the census reports the generation just computed.
     ++m_nStep;
-    ReportCensus(m_step.Advance(*m_pGrid, Rules()).census);
+    ReportCensus(m_step.Advance(*m_pGrid, m_box, Rules()).census);
 }
 
 Census CEvolution::UpdateCensus()
 {
-    return ReportCensus(TakeCensus(*m_pGrid));
+    return ReportCensus(TakeCensus(*m_pGrid, m_box));
 }
 
 Census CEvolution::ReportCensus(const Census &census)
@@ -65,6 +65,7 @@ void CEvolution::KillAll()
     // under it and keeps running afterwards.
     m_host.ShowNotice(EvolutionNotice::KillAll);
     ClearGrid(*m_pGrid);
+    m_box = GridBox {};
     m_nStep = 0;
 }
 
@@ -73,19 +74,27 @@ void CEvolution::AcceptColony(const CellGrid &edited)
     if (m_nStep < 0)
         m_nStep = 0;
     *m_pGrid = edited;
+    GridChanged();
 }
 
 void CEvolution::BeginLoad()
 {
     ClearGrid(*m_pGrid);
+    m_box = GridBox {};
 }
 
 void CEvolution::FinishLoad()
 {
     // A loaded colony is generation 0 and may be run, even while a run goes on.
+    GridChanged();
     m_nStep = 0;
     m_host.SetRunButtonPressed(false);
     m_host.SetRunButtonEnabled(true);
+}
+
+void CEvolution::GridChanged()
+{
+    m_box = FindBox(*m_pGrid);
 }
 
 void CEvolution::StopTimerForDestroy()

@@ -6,6 +6,7 @@
 #include "census.h"
 #include "evolutionhost.h"
 #include "generationstep.h"
+#include "gridbox.h"
 #include "rulesettings.h"
 
 #include <memory>
@@ -38,6 +39,9 @@ public:
     void BeginLoad();
     // A colony file has been read into m_pGrid; the caller runs the census afterwards.
     void FinishLoad();
+    // m_pGrid was written by other means than the operations here: the rows that hold its cells
+    // are found anew, from the whole grid.
+    void GridChanged();
     // The view's window goes away: the timer must not outlive it.
     void StopTimerForDestroy();
 
@@ -60,4 +64,5 @@ private:
 
     IEvolutionHost &m_host;
     CGenerationStep m_step;
+    GridBox m_box; // rows that hold every cell of m_pGrid whose state is not empty
 };

@@ -14,23 +14,25 @@ namespace {
 typedef std::uint8_t U8x16 __attribute__((vector_size(16)));
 typedef std::uint32_t U32x4 __attribute__((vector_size(16)));
 
-PlaneFacts Extract(const Cell *__restrict pPlane, std::uint8_t *__restrict live)
+ZORVEX_STEP_INLINE PlaneFacts ExtractRun(
+    const Cell *__restrict pPlane, int nCells, std::uint8_t *__restrict live)
 {
     // States 0 and 1 are their own liveness; the OR of all states tells whether that holds.
     std::uint32_t nAll = 0;
-    for (int i = 0; i < PLANE_CELLS; ++i) {
+    for (int i = 0; i < nCells; ++i) {
         const std::uint32_t nState = static_cast<std::uint32_t>(pPlane[i].nState);
         live[FIRST + i] = static_cast<std::uint8_t>(nState);
         nAll |= nState;
     }
     if ((nAll & ~1u) != 0)
-        return ExtractOddLiveness(pPlane, live);
+        return ExtractOddLiveness(pPlane, nCells, live);
     return { nAll != 0, false };
 }
 
-void SumKernel(const std::uint8_t *live, std::uint8_t *work, std::uint8_t *sums, Sum sum)
+ZORVEX_STEP_INLINE void SumRun(
+    const std::uint8_t *live, std::uint8_t *work, std::uint8_t *sums, Sum sum, int nCells)
 {
-    SumPlane(live, work, sums, sum);
+    SumPlane(live, work, sums, sum, nCells);
 }
 
 typedef std::int32_t I32x4 __attribute__((vector_size(16)));
@@ -111,9 +113,9 @@ int SumBytes(const U8x16 &v)
     return n;
 }
 
-void Apply(Cell *pPlane, const std::uint8_t *live, const std::uint8_t *prev,
-    const std::uint8_t *cur, const std::uint8_t *next, ByteRule rule, GenerationCensus &census,
-    const Cell *pAhead)
+ZORVEX_STEP_INLINE void ApplyRun(Cell *pPlane, int nCells, const std::uint8_t *live,
+    const std::uint8_t *prev, const std::uint8_t *cur, const std::uint8_t *next, ByteRule rule,
+    GenerationCensus &census, std::uint8_t *after, const Cell *pAhead)
 {
     AgeExtremes ages { I32x4 {} - 1, I32x4 {} + INT32_MAX };
     // Byte counters of the cells alive afterwards, born, and live before; emptied into the
@@ -127,7 +129,7 @@ void Apply(Cell *pPlane, const std::uint8_t *live, const std::uint8_t *prev,
         nAlive = nBorn = nLive = U8x16 {};
     };
     int i = 0;
-    for (; i + 16 <= PLANE_CELLS; i += 16) {
+    for (; i + 16 <= nCells; i += 16) {
         // Two cache lines of the plane ahead, into the second-level cache.
         if (pAhead) {
             __builtin_prefetch(pAhead + i, 0, 2);
@@ -146,6 +148,7 @@ void Apply(Cell *pPlane, const std::uint8_t *live, const std::uint8_t *prev,
         const U8x16 bBorn = ~bLive & reinterpret_cast<U8x16>(t == rule.nBirth);
         const U8x16 bAlive = (bLive & bSurvive) | bBorn;
         CommitSixteen(pPlane + i, (bAlive & 1) | (bLive & ~bSurvive & 2), ages);
+        std::memcpy(after + i, &bAlive, sizeof bAlive);
         nAlive -= bAlive;
         nBorn -= bBorn;
         nLive += l;
@@ -157,13 +160,60 @@ void Apply(Cell *pPlane, const std::uint8_t *live, const std::uint8_t *prev,
         census.census.nOldest = std::max(census.census.nOldest, ages.oldest[j]);
         census.census.nYoungest = std::min(census.census.nYoungest, ages.youngest[j]);
     }
-    for (; i < PLANE_CELLS; ++i)
-        ApplyCell(pPlane[i], prev, cur, next, i, rule, census);
+    for (; i < nCells; ++i)
+        ApplyCell(pPlane[i], prev, cur, next, i, rule, census, after);
+}
+
+// The kernels proper: a whole plane, the usual case, is compiled apart with its length known.
+PlaneFacts Extract(const Cell *pPlane, int nCells, std::uint8_t *live)
+{
+    return nCells == PLANE_CELLS ? ExtractRun(pPlane, PLANE_CELLS, live)
+                                 : ExtractRun(pPlane, nCells, live);
+}
+
+void SumKernel(
+    const std::uint8_t *live, std::uint8_t *work, std::uint8_t *sums, Sum sum, int nCells)
+{
+    if (nCells == PLANE_CELLS)
+        SumRun(live, work, sums, sum, PLANE_CELLS);
+    else
+        SumRun(live, work, sums, sum, nCells);
+}
+
+void Apply(Cell *pPlane, int nCells, const std::uint8_t *live, const std::uint8_t *prev,
+    const std::uint8_t *cur, const std::uint8_t *next, ByteRule rule, GenerationCensus &census,
+    std::uint8_t *after, const Cell *pAhead)
+{
+    if (nCells == PLANE_CELLS)
+        ApplyRun(pPlane, PLANE_CELLS, live, prev, cur, next, rule, census, after, pAhead);
+    else
+        ApplyRun(pPlane, nCells, live, prev, cur, next, rule, census, after, pAhead);
+}
+
+// Eight bytes, each 0 or 0xFF, into eight bits, byte i to bit i. The partial products never
+// overlap, so nothing carries into the top byte.
+std::uint64_t PackEight(const std::uint8_t *pBytes)
+{
+    std::uint64_t n;
+    std::memcpy(&n, pBytes, sizeof n);
+    return ((n & 0x0101010101010101ULL) * 0x0102040810204080ULL) >> 56;
+}
+
+void Pack(const std::uint8_t *alive, int nRows, RowMask *pRows)
+{
+    for (int r = 0; r < nRows; ++r) {
+        const std::uint8_t *pRow = alive + r * GRID_SIDE;
+        RowMask row { 0, 0 };
+        for (int g = 0; g < 8; ++g)
+            row.nLow |= PackEight(pRow + 8 * g) << (8 * g);
+        row.nHigh = PackEight(pRow + 64) & 0x3F;
+        pRows[r] = row;
+    }
 }
 
 } // namespace
 
-const Kernels PORTABLE_KERNELS = { Extract, SumKernel, Apply };
+const Kernels PORTABLE_KERNELS = { Extract, SumKernel, Apply, Pack };
 
 #if !(defined(__x86_64__) || defined(__i386__))
 const Kernels *Avx2Kernels()

@@ -8,6 +8,7 @@
 
 #include "cellgrid.h"
 #include "census.h"
+#include "liverows.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -19,7 +20,6 @@ namespace stepkernels {
 inline constexpr int PLANE_CELLS = GRID_SIDE * GRID_SIDE;
 inline constexpr int PLANE_BYTES = (GRID_SIDE + 2) * GRID_SIDE;
 inline constexpr int FIRST = GRID_SIDE;
-inline constexpr int LAST = FIRST + PLANE_CELLS;
 
 // What one plane contributes to its cells' counts and to those of the planes either side.
 enum class Sum {
@@ -44,18 +44,27 @@ struct ByteRule
     std::uint8_t nBirth;
 };
 
+// The kernels work on a run of nCells cells of one plane that starts at the beginning of a row:
+// every pointer points at the run's first cell (or byte), and a byte plane's index FIRST + i still
+// names cell i of the run. Rows either side of the run that the sums read must hold zeros.
 struct Kernels
 {
-    // Liveness of the plane into live's rows (its zero rows are left alone), and its facts.
-    PlaneFacts (*extract)(const Cell *pPlane, std::uint8_t *live);
-    // The plane's sums into sums' rows; work is scratch whose zero rows must stay zero.
-    void (*sum)(const std::uint8_t *live, std::uint8_t *work, std::uint8_t *sums, Sum sum);
-    // Rule and commit for a plane of states 0 and 1, given the sums of the planes x - 1, x, x + 1;
-    // the plane's figures are added into census. pAhead, when not null, is the plane the next
-    // extraction reads: it is fetched into cache meanwhile, so that the reading waits less.
-    void (*apply)(Cell *pPlane, const std::uint8_t *live, const std::uint8_t *prev,
+    // Liveness of the run into live, and its facts.
+    PlaneFacts (*extract)(const Cell *pRun, int nCells, std::uint8_t *live);
+    // The run's sums into sums; work is scratch whose rows either side of the run must be zero.
+    void (*sum)(
+        const std::uint8_t *live, std::uint8_t *work, std::uint8_t *sums, Sum sum, int nCells);
+    // Rule and commit for a run of states 0 and 1, given the sums of the planes x - 1, x, x + 1;
+    // the run's figures are added into census, and after[i] is made 0xFF for each cell i alive
+    // afterwards and 0 for every other (after has room for a whole vector past the run). pAhead,
+    // when not null, is the run the next extraction reads: it is fetched into cache meanwhile, so
+    // that the reading waits less.
+    void (*apply)(Cell *pRun, int nCells, const std::uint8_t *live, const std::uint8_t *prev,
         const std::uint8_t *cur, const std::uint8_t *next, ByteRule rule, GenerationCensus &census,
-        const Cell *pAhead);
+        std::uint8_t *after, const Cell *pAhead);
+    // Rows of such bytes, 0 or 0xFF, into the masks of their cells; the bytes read run on for 32
+    // past the last row.
+    void (*pack)(const std::uint8_t *alive, int nRows, RowMask *pRows);
 };
 
 extern const Kernels PORTABLE_KERNELS;
@@ -69,10 +78,10 @@ const Kernels *Avx2Kernels();
 
 // The exact liveness (state > 0), for planes that hold other states than 0 and 1.
 ZORVEX_STEP_INLINE PlaneFacts ExtractOddLiveness(
-    const Cell *__restrict pPlane, std::uint8_t *__restrict live)
+    const Cell *__restrict pPlane, int nCells, std::uint8_t *__restrict live)
 {
     std::uint8_t nLive = 0;
-    for (int i = 0; i < PLANE_CELLS; ++i) {
+    for (int i = 0; i < nCells; ++i) {
         const std::uint8_t bLive = pPlane[i].nState > 0;
         live[FIRST + i] = bLive;
         nLive |= bLive;
@@ -96,9 +105,10 @@ inline constexpr RowEndMasks ROW_END_MASKS = [] {
     return masks;
 }();
 
-ZORVEX_STEP_INLINE void SumAlongZ(const std::uint8_t *__restrict live, std::uint8_t *__restrict out)
+ZORVEX_STEP_INLINE void SumAlongZ(
+    const std::uint8_t *__restrict live, std::uint8_t *__restrict out, int nCells)
 {
-    for (int i = 0; i < PLANE_CELLS; ++i) {
+    for (int i = 0; i < nCells; ++i) {
         const int n = FIRST + i;
         out[n] = live[n] + (live[n - 1] & ROW_END_MASKS.notFirst[i])
             + (live[n + 1] & ROW_END_MASKS.notLast[i]);
@@ -106,19 +116,20 @@ ZORVEX_STEP_INLINE void SumAlongZ(const std::uint8_t *__restrict live, std::uint
 }
 
 ZORVEX_STEP_INLINE void SumPlane(const std::uint8_t *__restrict live, std::uint8_t *__restrict work,
-    std::uint8_t *__restrict sums, Sum sum)
+    std::uint8_t *__restrict sums, Sum sum, int nCells)
 {
+    const int nLast = FIRST + nCells;
     switch (sum) {
     case Sum::AlongY:
-        for (int i = FIRST; i < LAST; ++i)
+        for (int i = FIRST; i < nLast; ++i)
             sums[i] = live[i - GRID_SIDE] + live[i] + live[i + GRID_SIDE];
         break;
     case Sum::AlongZ:
-        SumAlongZ(live, sums);
+        SumAlongZ(live, sums, nCells);
         break;
     case Sum::Box:
-        SumAlongZ(live, work);
-        for (int i = FIRST; i < LAST; ++i)
+        SumAlongZ(live, work, nCells);
+        for (int i = FIRST; i < nLast; ++i)
             sums[i] = work[i - GRID_SIDE] + work[i] + work[i + GRID_SIDE];
         break;
     }
@@ -139,7 +150,7 @@ ZORVEX_STEP_INLINE void CountCell(GenerationCensus &census, std::int32_t nStateB
 
 // One cell of a plane of states 0 and 1, for the cells after the last whole vector.
 ZORVEX_STEP_INLINE void ApplyCell(Cell &cell, const std::uint8_t *prev, const std::uint8_t *cur,
-    const std::uint8_t *next, int i, ByteRule rule, GenerationCensus &census)
+    const std::uint8_t *next, int i, ByteRule rule, GenerationCensus &census, std::uint8_t *after)
 {
     const int t = prev[FIRST + i] + cur[FIRST + i] + next[FIRST + i];
     const bool bSurvive = t >= rule.nSurviveMin && t <= rule.nSurviveMax;
@@ -149,6 +160,7 @@ ZORVEX_STEP_INLINE void ApplyCell(Cell &cell, const std::uint8_t *prev, const st
     else if (t == rule.nBirth)
         cell = Cell { CELL_ALIVE, AgeByOne(cell.nAge) };
     CountCell(census, nBefore, cell);
+    after[i] = cell.nState != CELL_EMPTY ? 0xFF : 0;
 }
 
 } // namespace stepkernels

@@ -36,7 +36,8 @@ ZORVEX_AVX2 __m256i StatesOfEight(const Cell *pCells)
         _mm256_castsi256_ps(Load(pCells + 4)), _MM_SHUFFLE(2, 0, 2, 0)));
 }
 
-ZORVEX_AVX2 PlaneFacts Extract(const Cell *pPlane, std::uint8_t *live)
+ZORVEX_AVX2 ZORVEX_STEP_INLINE PlaneFacts ExtractRun(
+    const Cell *pPlane, int nCells, std::uint8_t *live)
 {
     // The packs leave pairs of cells 0, 2, 4 ... 14 in the low lane and 1, 3 ... 15 in the high
     // one.
@@ -44,7 +45,7 @@ ZORVEX_AVX2 PlaneFacts Extract(const Cell *pPlane, std::uint8_t *live)
         0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
     __m256i all = _mm256_setzero_si256();
     int i = 0;
-    for (; i + 32 <= PLANE_CELLS; i += 32) {
+    for (; i + 32 <= nCells; i += 32) {
         const __m256i low
             = _mm256_packs_epi32(StatesOfEight(pPlane + i), StatesOfEight(pPlane + i + 8));
         const __m256i high
@@ -56,21 +57,21 @@ ZORVEX_AVX2 PlaneFacts Extract(const Cell *pPlane, std::uint8_t *live)
                 _mm256_permute4x64_epi64(bytes, _MM_SHUFFLE(3, 1, 2, 0)), pairOrder));
     }
     std::uint32_t nAll = 0;
-    for (; i < PLANE_CELLS; ++i) {
+    for (; i < nCells; ++i) {
         const std::uint32_t nState = static_cast<std::uint32_t>(pPlane[i].nState);
         live[FIRST + i] = static_cast<std::uint8_t>(nState);
         nAll |= nState;
     }
     const bool bOdd = (nAll & ~1u) != 0 || !_mm256_testz_si256(all, _mm256_set1_epi8(-2));
     if (bOdd)
-        return ExtractOddLiveness(pPlane, live);
+        return ExtractOddLiveness(pPlane, nCells, live);
     return { nAll != 0 || !_mm256_testz_si256(all, all), false };
 }
 
-ZORVEX_AVX2 void SumKernel(
-    const std::uint8_t *live, std::uint8_t *work, std::uint8_t *sums, Sum sum)
+ZORVEX_AVX2 ZORVEX_STEP_INLINE void SumRun(
+    const std::uint8_t *live, std::uint8_t *work, std::uint8_t *sums, Sum sum, int nCells)
 {
-    SumPlane(live, work, sums, sum);
+    SumPlane(live, work, sums, sum, nCells);
 }
 
 // The rule runs on bytes, 32 cells at a time, and leaves two codes per cell in memory: keep (0xFF
@@ -80,7 +81,8 @@ ZORVEX_AVX2 void SumKernel(
 // 2^32). The figures come out of the same two loops: counts of the byte masks in the first, the
 // oldest and youngest of the committed ages, masked by alive, in the second.
 
-// A byte plane's cells rounded up to whole vectors; the cells past the plane read its zero row.
+// A byte plane's cells rounded up to whole vectors; the cells past a run read whatever follows it
+// in the byte planes, and their results are dropped.
 inline constexpr int CODE_CELLS = (PLANE_CELLS + 31) / 32 * 32;
 static_assert(FIRST + CODE_CELLS <= PLANE_BYTES, "the last vector stays within the byte plane");
 
@@ -157,49 +159,73 @@ ZORVEX_AVX2 void CountEight(
         extremes.youngest, BlendLanes(_mm256_set1_epi32(INT32_MAX), ages, alive));
 }
 
-ZORVEX_AVX2 void Apply(Cell *pPlane, const std::uint8_t *live, const std::uint8_t *prev,
-    const std::uint8_t *cur, const std::uint8_t *next, ByteRule rule, GenerationCensus &census,
-    const Cell *pAhead)
+// The rule for 32 cells at i: their codes and their alive bytes into memory, their counts into
+// the byte counters. Where inRun is 0 a cell is left out of the figures (its codes and bytes are
+// written all the same, and never used).
+struct RuleCounters
+{
+    __m256i nAlive, nBorn, nLiveBefore;
+};
+
+ZORVEX_AVX2 ZORVEX_STEP_INLINE void RuleThirtyTwo(int i, const std::uint8_t *live,
+    const std::uint8_t *prev, const std::uint8_t *cur, const std::uint8_t *next,
+    const __m256i &surviveMin, const __m256i &surviveMax, const __m256i &birth,
+    std::uint8_t *keepCodes, std::uint8_t *pairCodes, std::uint8_t *after, __m256i inRun,
+    RuleCounters &counters)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i t = _mm256_add_epi8(
+        _mm256_add_epi8(Load(prev + FIRST + i), Load(cur + FIRST + i)), Load(next + FIRST + i));
+    const __m256i l = _mm256_and_si256(Load(live + FIRST + i), inRun);
+    // Unsigned byte compares, 0 or all ones per byte.
+    const __m256i survive = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_max_epu8(t, surviveMin), t),
+        _mm256_cmpeq_epi8(_mm256_min_epu8(t, surviveMax), t));
+    const __m256i empty = _mm256_cmpeq_epi8(l, zero);
+    const __m256i born
+        = _mm256_and_si256(_mm256_and_si256(_mm256_cmpeq_epi8(t, birth), empty), inRun);
+    const __m256i alive = _mm256_or_si256(born, _mm256_andnot_si256(empty, survive));
+    Store(keepCodes + i, _mm256_or_si256(survive, empty));
+    Store(pairCodes + 2 * i, _mm256_unpacklo_epi8(born, alive));
+    Store(pairCodes + 2 * i + 32, _mm256_unpackhi_epi8(born, alive));
+    Store(after + i, alive);
+    counters.nAlive = _mm256_sub_epi8(counters.nAlive, alive);
+    counters.nBorn = _mm256_sub_epi8(counters.nBorn, born);
+    counters.nLiveBefore = _mm256_add_epi8(counters.nLiveBefore, l);
+}
+
+ZORVEX_AVX2 ZORVEX_STEP_INLINE void ApplyRun(Cell *pPlane, int nCells, const std::uint8_t *live,
+    const std::uint8_t *prev, const std::uint8_t *cur, const std::uint8_t *next, ByteRule rule,
+    GenerationCensus &census, std::uint8_t *after, const Cell *pAhead)
 {
     alignas(32) std::uint8_t keepCodes[CODE_CELLS];
     // Per 32 cells, as the in-lane byte interleave leaves them: the pairs of cells 0-7 and 16-23,
     // then those of cells 8-15 and 24-31.
     alignas(32) std::uint8_t pairCodes[2 * CODE_CELLS];
 
+    // The vector code takes whole fours of cells; the last one or two of a run of an odd number of
+    // rows go cell by cell.
+    const int nFours = nCells / 4 * 4;
     const __m256i surviveMin = _mm256_set1_epi8(static_cast<char>(rule.nSurviveMin));
     const __m256i surviveMax = _mm256_set1_epi8(static_cast<char>(rule.nSurviveMax));
     const __m256i birth = _mm256_set1_epi8(static_cast<char>(rule.nBirth));
-    const __m256i zero = _mm256_setzero_si256();
     // Byte counters: at most CODE_CELLS / 32 increments each, well within a byte.
-    __m256i nAlive = zero, nBorn = zero, nLiveBefore = zero;
-    for (int i = 0; i < CODE_CELLS; i += 32) {
-        const __m256i t = _mm256_add_epi8(
-            _mm256_add_epi8(Load(prev + FIRST + i), Load(cur + FIRST + i)), Load(next + FIRST + i));
-        const __m256i l = Load(live + FIRST + i);
-        // Unsigned byte compares, 0 or all ones per byte.
-        const __m256i survive
-            = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_max_epu8(t, surviveMin), t),
-                _mm256_cmpeq_epi8(_mm256_min_epu8(t, surviveMax), t));
-        const __m256i empty = _mm256_cmpeq_epi8(l, zero);
-        __m256i born = _mm256_and_si256(_mm256_cmpeq_epi8(t, birth), empty);
-        __m256i alive = _mm256_or_si256(born, _mm256_andnot_si256(empty, survive));
-        Store(keepCodes + i, _mm256_or_si256(survive, empty));
-        Store(pairCodes + 2 * i, _mm256_unpacklo_epi8(born, alive));
-        Store(pairCodes + 2 * i + 32, _mm256_unpackhi_epi8(born, alive));
-        if (i + 32 > PLANE_CELLS) {
-            // Cells past the plane have no neighbours and are empty, yet a birth count of 0
-            // would count them as born.
-            const __m256i inPlane
-                = _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(PLANE_CELLS - i)),
-                    _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
-                        18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31));
-            born = _mm256_and_si256(born, inPlane);
-            alive = _mm256_and_si256(alive, inPlane);
-        }
-        nAlive = _mm256_sub_epi8(nAlive, alive);
-        nBorn = _mm256_sub_epi8(nBorn, born);
-        nLiveBefore = _mm256_add_epi8(nLiveBefore, l);
+    RuleCounters counters { _mm256_setzero_si256(), _mm256_setzero_si256(),
+        _mm256_setzero_si256() };
+    int i = 0;
+    for (; i + 32 <= nFours; i += 32)
+        RuleThirtyTwo(i, live, prev, cur, next, surviveMin, surviveMax, birth, keepCodes, pairCodes,
+            after, _mm256_set1_epi8(-1), counters);
+    if (i < nFours) {
+        // The cells past the fours are committed and counted apart; whatever the bytes there
+        // hold, they add nothing here.
+        const __m256i inRun = _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(nFours - i)),
+            _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+                20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31));
+        RuleThirtyTwo(i, live, prev, cur, next, surviveMin, surviveMax, birth, keepCodes, pairCodes,
+            after, inRun, counters);
     }
+    const __m256i nAlive = counters.nAlive, nBorn = counters.nBorn,
+                  nLiveBefore = counters.nLiveBefore;
     const int nPopulation = SumBytes(nAlive), nBirths = SumBytes(nBorn);
     census.census.nPopulation += nPopulation;
     census.nBirths += nBirths;
@@ -209,8 +235,7 @@ ZORVEX_AVX2 void Apply(Cell *pPlane, const std::uint8_t *live, const std::uint8_
     AgeExtremes ages[2] = { start, start };
     // Where the four cells of each eighth of 32 find their pairs.
     constexpr int PAIR_OFFSETS[8] = { 0, 8, 32, 40, 16, 24, 48, 56 };
-    int i = 0;
-    for (; i + 32 <= PLANE_CELLS; i += 32) {
+    for (i = 0; i + 32 <= nFours; i += 32) {
         // Into the second-level cache: the first holds this plane's working set.
         if (pAhead) {
             for (int nLine = 0; nLine < 4; ++nLine)
@@ -225,24 +250,69 @@ ZORVEX_AVX2 void Apply(Cell *pPlane, const std::uint8_t *live, const std::uint8_
             CountEight(cells0, pairs0, cells1, pairs1, ages[g / 2 % 2]);
         }
     }
-    static_assert(PLANE_CELLS % 32 == 4, "the last cells are one four");
-    {
-        // A four counted twice over leaves the extremes as they are.
+    // The fours after the last whole 32; a four counted twice over leaves the extremes as they
+    // are.
+    for (int g = 0; i + 4 * g < nFours; ++g) {
         __m256i pairs;
-        const __m256i cells = CommitFour(pPlane + i, keepCodes + i, pairCodes + 2 * i, pairs);
+        const __m256i cells = CommitFour(
+            pPlane + i + 4 * g, keepCodes + i + 4 * g, pairCodes + 2 * i + PAIR_OFFSETS[g], pairs);
         CountEight(cells, pairs, cells, pairs, ages[0]);
     }
     census.census.nOldest = std::max(
         census.census.nOldest, LaneExtreme<true>(_mm256_max_epi32(ages[0].oldest, ages[1].oldest)));
     census.census.nYoungest = std::min(census.census.nYoungest,
         LaneExtreme<false>(_mm256_min_epi32(ages[0].youngest, ages[1].youngest)));
+    for (int j = nFours; j < nCells; ++j)
+        ApplyCell(pPlane[j], prev, cur, next, j, rule, census, after);
+}
+
+// The kernels proper: a whole plane, the usual case, is compiled apart with its length known.
+ZORVEX_AVX2 PlaneFacts Extract(const Cell *pPlane, int nCells, std::uint8_t *live)
+{
+    return nCells == PLANE_CELLS ? ExtractRun(pPlane, PLANE_CELLS, live)
+                                 : ExtractRun(pPlane, nCells, live);
+}
+
+ZORVEX_AVX2 void SumKernel(
+    const std::uint8_t *live, std::uint8_t *work, std::uint8_t *sums, Sum sum, int nCells)
+{
+    if (nCells == PLANE_CELLS)
+        SumRun(live, work, sums, sum, PLANE_CELLS);
+    else
+        SumRun(live, work, sums, sum, nCells);
+}
+
+ZORVEX_AVX2 void Apply(Cell *pPlane, int nCells, const std::uint8_t *live, const std::uint8_t *prev,
+    const std::uint8_t *cur, const std::uint8_t *next, ByteRule rule, GenerationCensus &census,
+    std::uint8_t *after, const Cell *pAhead)
+{
+    if (nCells == PLANE_CELLS)
+        ApplyRun(pPlane, PLANE_CELLS, live, prev, cur, next, rule, census, after, pAhead);
+    else
+        ApplyRun(pPlane, nCells, live, prev, cur, next, rule, census, after, pAhead);
+}
+
+// The sign bits of 32 bytes.
+ZORVEX_AVX2 std::uint64_t SignBits(const std::uint8_t *p)
+{
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(Load(p)));
+}
+
+// One sign bit per byte: three loads give a row's 70 bits and 26 of the next row's.
+ZORVEX_AVX2 void Pack(const std::uint8_t *alive, int nRows, RowMask *pRows)
+{
+    for (int r = 0; r < nRows; ++r) {
+        const std::uint8_t *pRow = alive + r * GRID_SIDE;
+        pRows[r]
+            = RowMask { SignBits(pRow) | SignBits(pRow + 32) << 32, SignBits(pRow + 64) & 0x3F };
+    }
 }
 
 } // namespace
 
 const Kernels *Avx2Kernels()
 {
-    static const Kernels kernels = { Extract, SumKernel, Apply };
+    static const Kernels kernels = { Extract, SumKernel, Apply, Pack };
     return __builtin_cpu_supports("avx2") ? &kernels : nullptr;
 }
 

@@ -16,18 +16,32 @@ ColonyFate FateOf(const Settling &settling)
 CColonyRun::CColonyRun(CGenerationStep::Code code)
     : m_step(code)
     , m_watch(code)
+    , m_pLive(std::make_unique<LiveRows>())
 { }
 
 ColonyOutcome CColonyRun::Run(CellGrid &grid, const RuleSettings &rules, std::int32_t nSteps,
     bool bUntilSettled, const GenerationSink &onGeneration)
 {
-    GenerationCensus census { TakeCensus(grid), 0, 0 };
+    GridBox box = FindBox(grid);
+    return RunInBox(grid, box, rules, nSteps, bUntilSettled, onGeneration);
+}
+
+ColonyOutcome CColonyRun::Run(CColonyGrid &grid, const RuleSettings &rules, std::int32_t nSteps,
+    bool bUntilSettled, const GenerationSink &onGeneration)
+{
+    return RunInBox(grid.Cells(), grid.m_box, rules, nSteps, bUntilSettled, onGeneration);
+}
+
+ColonyOutcome CColonyRun::RunInBox(CellGrid &grid, GridBox &box, const RuleSettings &rules,
+    std::int32_t nSteps, bool bUntilSettled, const GenerationSink &onGeneration)
+{
+    GenerationCensus census { TakeCensus(grid, box), 0, 0 };
     ColonyOutcome outcome;
     // A step count up to INT32_MAX must not overflow the counter.
     for (std::int32_t nStep = 0;; ++nStep) {
         outcome.nStep = nStep;
         if (nStep > 0)
-            census = m_step.Advance(grid, rules);
+            census = m_step.Advance(grid, box, rules, bUntilSettled ? m_pLive.get() : nullptr);
         if (onGeneration && !onGeneration(nStep, census))
             return outcome;
         // An empty world is the end only where the rule cannot bring cells into it.
@@ -38,7 +52,11 @@ ColonyOutcome CColonyRun::Run(CellGrid &grid, const RuleSettings &rules, std::in
         if (bUntilSettled) {
             if (nStep == 0)
                 m_watch.Reset(rules);
-            if (const auto settling = m_watch.Observe(grid, nStep)) {
+            // The loaded colony is read from the grid; every generation after it comes with
+            // the masks its step left.
+            const auto settling = nStep == 0 ? m_watch.Observe(grid, box, nStep)
+                                             : m_watch.Observe(*m_pLive, box, nStep);
+            if (settling) {
                 outcome.eFate = FateOf(*settling);
                 outcome.settling = *settling;
                 return outcome;

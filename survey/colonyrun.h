@@ -4,12 +4,14 @@
 
 #include "cellgrid.h"
 #include "census.h"
+#include "colonygrid.h"
 #include "generationstep.h"
 #include "rulesettings.h"
 #include "settlewatch.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 // How a run ended.
 enum class ColonyFate {
@@ -43,10 +45,19 @@ public:
 
     explicit CColonyRun(CGenerationStep::Code code = CGenerationStep::Code::Fastest);
 
+    // The colony's rows are found by reading the whole grid once; then every generation, census
+    // and settle watch works on them alone.
     ColonyOutcome Run(CellGrid &grid, const RuleSettings &rules, std::int32_t nSteps,
+        bool bUntilSettled, const GenerationSink &onGeneration = {});
+    // The same on a grid that keeps its rows: nothing reads the world beyond them.
+    ColonyOutcome Run(CColonyGrid &grid, const RuleSettings &rules, std::int32_t nSteps,
         bool bUntilSettled, const GenerationSink &onGeneration = {});
 
 private:
+    ColonyOutcome RunInBox(CellGrid &grid, GridBox &box, const RuleSettings &rules,
+        std::int32_t nSteps, bool bUntilSettled, const GenerationSink &onGeneration);
+
     CGenerationStep m_step;
     CSettleWatch m_watch;
+    std::unique_ptr<LiveRows> m_pLive; // the live cells of each generation, for the watch
 };

@@ -12,10 +12,11 @@
 #endif
 
 // A generation's live cells are read row by row (z innermost) into 70-bit row masks, only over
-// the rows that can hold one: a cell comes alive only where the generation before had a live
-// neighbour, so after the first step the cells lie within the last bounding box grown by one.
-// (A loaded colony can hold the transient state -1, which comes alive without any neighbour, and
-// a birth count of 0 gives birth anywhere: those generations are read in full.)
+// the rows that can hold one: those of the box the step leaves, or, when no box is given, the
+// last bounding box grown by one, since a cell comes alive only where the generation before had a
+// live neighbour. (Without a box, a loaded colony can hold the transient state -1, which comes
+// alive without any neighbour, and a birth count of 0 gives birth anywhere: those generations are
+// read in full.)
 
 namespace {
 
@@ -27,12 +28,6 @@ inline std::uint64_t PackEight(std::uint64_t nBytes)
 {
     return (nBytes * 0x0102040810204080ULL) >> 56;
 }
-
-// Bit z for cell z of a row: z 0..63 in nLow, 64..69 in nHigh.
-struct RowMask
-{
-    std::uint64_t nLow, nHigh;
-};
 
 struct BitWriter
 {
@@ -171,7 +166,7 @@ struct CSettleWatch::Store
     int nKept = 0; // how many are remembered
     int nSeen = 0; // generations fed since Reset
     bool bBirthFromNothing = false;
-    RowMask rows[GRID_SIDE][GRID_SIDE] = {};
+    LiveRows own = {}; // rows read from a grid
     RowReader readRows;
 
     explicit Store(CGenerationStep::Code code)
@@ -181,38 +176,53 @@ struct CSettleWatch::Store
             shapes[i].pBits = &bits[static_cast<std::size_t>(i) * WORDS];
     }
 
-    void Read(const CellGrid &grid, Shape &shape);
+    // The rows that can hold a live cell of the next generation, from those seen.
+    GridBox RowsAhead() const;
+    // The shape of the box's live cells, read from the grid or taken from the masks given.
+    void Read(const CellGrid *pGrid, const LiveRows *pGiven, const GridBox &box, Shape &shape);
+    std::optional<Settling> Observe(
+        const CellGrid *pGrid, const LiveRows *pGiven, const GridBox &box, int nStep);
 };
 
-void CSettleWatch::Store::Read(const CellGrid &grid, Shape &shape)
+GridBox CSettleWatch::Store::RowsAhead() const
 {
-    // The rows to read: all of them, or the last box grown by one.
-    int from[2] = { 0, 0 }, to[2] = { GRID_SIDE - 1, GRID_SIDE - 1 };
-    if (nSeen >= 2 && !bBirthFromNothing) {
-        const Shape &last = shapes[nNewest];
-        for (int a = 0; a < 2; ++a) {
-            from[a] = std::max(last.lo[a] - 1, 0);
-            to[a] = last.size[a] == 0 ? -1 : std::min(last.lo[a] + last.size[a], GRID_SIDE - 1);
-        }
-    }
+    // All of them, or the last box grown by one.
+    if (nSeen < 2 || bBirthFromNothing)
+        return GridBox::World();
+    const Shape &last = shapes[nNewest];
+    if (last.nPopulation == 0)
+        return GridBox {};
+    return { std::max(last.lo[0] - 1, 0), std::min(last.lo[0] + last.size[0], GRID_SIDE - 1),
+        std::max(last.lo[1] - 1, 0), std::min(last.lo[1] + last.size[1], GRID_SIDE - 1) };
+}
+
+void CSettleWatch::Store::Read(
+    const CellGrid *pGrid, const LiveRows *pGiven, const GridBox &box, Shape &shape)
+{
+    const int from[2] = { box.nX0, box.nY0 }, to[2] = { box.nX1, box.nY1 };
+    const LiveRows &live = pGiven ? *pGiven : own;
 
     int lo[3] = { GRID_SIDE, GRID_SIDE, GRID_SIDE }, hi[3] = { -1, -1, -1 };
     std::uint64_t nAllLow = 0, nAllHigh = 0;
     int nPopulation = 0;
     for (int x = from[0]; x <= to[0]; ++x) {
-        RowMask *pRows = &rows[x][from[1]];
-        const int nLive
-            = readRows(&grid.cells[CellIndex(x, from[1], 0)], to[1] - from[1] + 1, pRows);
-        if (nLive == 0) {
-            // The plane may lie inside the box between planes with cells.
-            std::fill(pRows, pRows + (to[1] - from[1] + 1), RowMask { 0, 0 });
-            continue;
+        int nLive = 0;
+        if (pGiven) {
+            nLive = pGiven->nPlaneLive[x];
+        } else {
+            RowMask *pRows = &own.rows[x][from[1]];
+            nLive = readRows(&pGrid->cells[CellIndex(x, from[1], 0)], to[1] - from[1] + 1, pRows);
+            if (nLive == 0)
+                // The plane may lie inside the box between planes with cells.
+                std::fill(pRows, pRows + (to[1] - from[1] + 1), RowMask { 0, 0 });
         }
+        if (nLive == 0)
+            continue;
         nPopulation += nLive;
         lo[0] = std::min(lo[0], x);
         hi[0] = x;
         for (int y = from[1]; y <= to[1]; ++y) {
-            const RowMask &row = rows[x][y];
+            const RowMask &row = live.rows[x][y];
             if ((row.nLow | row.nHigh) == 0)
                 continue;
             lo[1] = std::min(lo[1], y);
@@ -243,7 +253,7 @@ void CSettleWatch::Store::Read(const CellGrid &grid, Shape &shape)
                 (shape.size[0] * GRID_SIDE + shape.size[1]) * GRID_SIDE + nDepth) };
     for (int x = lo[0]; x <= hi[0]; ++x)
         for (int y = lo[1]; y <= hi[1]; ++y) {
-            const RowMask &row = rows[x][y];
+            const RowMask &row = live.rows[x][y];
             std::uint64_t nFirst, nRest;
             if (nShift == 0) {
                 nFirst = row.nLow;
@@ -283,13 +293,29 @@ void CSettleWatch::Reset(const RuleSettings &rules)
 
 std::optional<Settling> CSettleWatch::Observe(const CellGrid &grid, int nStep)
 {
-    Store &s = *m_pStore;
+    return m_pStore->Observe(&grid, nullptr, m_pStore->RowsAhead(), nStep);
+}
+
+std::optional<Settling> CSettleWatch::Observe(const CellGrid &grid, const GridBox &box, int nStep)
+{
+    return m_pStore->Observe(&grid, nullptr, box, nStep);
+}
+
+std::optional<Settling> CSettleWatch::Observe(const LiveRows &live, const GridBox &box, int nStep)
+{
+    return m_pStore->Observe(nullptr, &live, box, nStep);
+}
+
+std::optional<Settling> CSettleWatch::Store::Observe(
+    const CellGrid *pGrid, const LiveRows *pGiven, const GridBox &box, int nStep)
+{
+    Store &s = *this;
     // At most HISTORY of the HISTORY + 1 slots are remembered, so the one after the newest is
     // free: the new shape goes there and the oldest drops out once it is compared.
     const int nSlot = (s.nNewest + 1) % (HISTORY + 1);
     Shape &shape = s.shapes[nSlot];
     shape.nStep = nStep;
-    s.Read(grid, shape);
+    s.Read(pGrid, pGiven, box, shape);
     ++s.nSeen;
 
     std::optional<Settling> settling;

@@ -4,6 +4,8 @@
 
 #include "cellgrid.h"
 #include "generationstep.h"
+#include "gridbox.h"
+#include "liverows.h"
 #include "rulesettings.h"
 
 #include <cstdint>
@@ -40,6 +42,12 @@ public:
     // from the one before by a step under the rule given to Reset. Returns the settling when
     // nStep repeats one of the HISTORY generations before it.
     std::optional<Settling> Observe(const CellGrid &grid, int nStep);
+    // The same, reading only the rows of box, which must hold every live cell of the generation
+    // (the box the step leaves does).
+    std::optional<Settling> Observe(const CellGrid &grid, const GridBox &box, int nStep);
+    // The same, from the masks of the live cells of the box's rows, as the step leaves them: the
+    // grid is not read at all.
+    std::optional<Settling> Observe(const LiveRows &live, const GridBox &box, int nStep);
 
 private:
     struct Shape;

@@ -4,26 +4,25 @@
 
 #include "randomcolony.h"
 
-#include <cstring>
-
 CSweepWorker::CSweepWorker(const CSweepPlan &plan, const CellGrid *pColony, std::int32_t nSteps)
     : m_plan(plan)
     , m_pColony(pColony)
     , m_nSteps(nSteps)
-    , m_pGrid(AllocateGrid())
 { }
 
 SweepOutcome CSweepWorker::Run(std::uint64_t nIndex)
 {
     const SweepJob job = m_plan.ShardJob(nIndex);
     const SweepStarts &starts = m_plan.Starts();
-    if (job.seed)
-        FillRandomColony(*m_pGrid, starts.dDensity, *job.seed);
-    else
-        std::memcpy(m_pGrid.get(), m_pColony, sizeof(CellGrid));
+    if (job.seed) {
+        FillRandomColony(m_grid.Cells(), starts.dDensity, *job.seed);
+        m_grid.GridChanged();
+    } else {
+        m_grid.Assign(*m_pColony);
+    }
 
     SweepOutcome outcome;
-    outcome.run = m_run.Run(*m_pGrid, m_plan.Rules()[job.nRule].rules, m_nSteps, true,
+    outcome.run = m_run.Run(m_grid, m_plan.Rules()[job.nRule].rules, m_nSteps, true,
         [&outcome](int, const GenerationCensus &census) {
             outcome.census = census.census;
             return true;

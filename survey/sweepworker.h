@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cellgrid.h"
+#include "colonygrid.h"
 #include "colonyrun.h"
 #include "sweepoutcome.h"
 #include "sweepplan.h"
@@ -21,7 +22,7 @@ public:
     CSweepWorker(const CSweepPlan &plan, const CellGrid *pColony, std::int32_t nSteps);
 
     // False when the grid could not be allocated; Run may not be called then.
-    bool Ready() const { return m_pGrid != nullptr; }
+    bool Ready() const { return m_grid.HasGrid(); }
 
     // Runs the shard's job nIndex from its start colony to its fate.
     SweepOutcome Run(std::uint64_t nIndex);
@@ -30,6 +31,6 @@ private:
     const CSweepPlan &m_plan;
     const CellGrid *m_pColony;
     std::int32_t m_nSteps;
-    std::unique_ptr<CellGrid> m_pGrid;
+    CColonyGrid m_grid;
     CColonyRun m_run;
 };

@@ -8,9 +8,12 @@
 #include "cellgrid.h"
 #include "census.h"
 #include "generationstep.h"
+#include "gridbox.h"
 #include "griddifference.h"
 #include "literalstep.h"
 #include "rulesettings.h"
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
@@ -47,6 +50,50 @@ inline std::string FiguresText(const GenerationCensus &figures)
         + ", deaths " + std::to_string(figures.nDeaths);
 }
 
+inline std::string BoxText(const GridBox &box)
+{
+    if (box.IsEmpty())
+        return "no rows";
+    return "x " + std::to_string(box.nX0) + ".." + std::to_string(box.nX1) + ", y "
+        + std::to_string(box.nY0) + ".." + std::to_string(box.nY1);
+}
+
+// The first row of the box whose mask differs from the live cells (state > 0) of the grid's row,
+// or the first plane whose count of them differs.
+inline std::string MaskDifference(const CellGrid &grid, const LiveRows &live, const GridBox &box)
+{
+    for (int x = box.nX0; x <= box.nX1; ++x) {
+        int nLive = 0;
+        for (int i = 0; i < GRID_SIDE * GRID_SIDE; ++i)
+            nLive += grid.cells[CellIndex(x, 0, 0) + i].nState > 0;
+        if (nLive != live.nPlaneLive[x])
+            return "plane x " + std::to_string(x) + " counted " + std::to_string(live.nPlaneLive[x])
+                + " live cells of " + std::to_string(nLive);
+        for (int y = box.nY0; y <= box.nY1; ++y) {
+            RowMask row { 0, 0 };
+            for (int z = 0; z < GRID_SIDE; ++z)
+                if (CellAt(grid, x, y, z).nState > 0)
+                    (z < 64 ? row.nLow : row.nHigh) |= std::uint64_t { 1 } << (z % 64);
+            if (row.nLow != live.rows[x][y].nLow || row.nHigh != live.rows[x][y].nHigh)
+                return "row x " + std::to_string(x) + " y " + std::to_string(y);
+        }
+    }
+    return {};
+}
+
+// A generation of the step on the grid's own rows, and a check that the rows it leaves are those
+// of the cells it leaves, with the masks of their live cells.
+inline GenerationCensus BoxGeneration(
+    CGenerationStep &step, CellGrid &grid, const RuleSettings &rules)
+{
+    GridBox box = FindBox(grid);
+    const auto live = std::make_unique<LiveRows>();
+    const GenerationCensus figures = step.Advance(grid, box, rules, live.get());
+    EXPECT_EQ(BoxText(box), BoxText(FindBox(grid))) << "the rows the step leaves";
+    EXPECT_EQ(MaskDifference(grid, *live, box), "") << "the masks of the live cells";
+    return figures;
+}
+
 struct NamedStep
 {
     std::string name;
@@ -54,7 +101,7 @@ struct NamedStep
 };
 
 // The fast step in both builds of its vector code (the same one where the processor lacks AVX2),
-// and the literal reference.
+// on the whole world and on the colony's rows, and the literal reference.
 inline std::vector<NamedStep> AllSteps()
 {
     auto fastest = std::make_shared<CGenerationStep>(CGenerationStep::Code::Fastest);
@@ -67,6 +114,14 @@ inline std::vector<NamedStep> AllSteps()
         { "portable",
             [portable](CellGrid &grid, const RuleSettings &rules) {
                 return portable->Advance(grid, rules);
+            } },
+        { "fastest in its rows",
+            [fastest](CellGrid &grid, const RuleSettings &rules) {
+                return BoxGeneration(*fastest, grid, rules);
+            } },
+        { "portable in its rows",
+            [portable](CellGrid &grid, const RuleSettings &rules) {
+                return BoxGeneration(*portable, grid, rules);
             } },
         { "literal", LiteralGeneration },
     };

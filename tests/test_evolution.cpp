@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 
 #include "evolution.h"
+#include "griddifference.h"
+#include "literalstep.h"
 
 #include <gtest/gtest.h>
 
@@ -64,8 +66,13 @@ protected:
             for (int y = 10; y < 12; ++y)
                 for (int z = 10; z < 12; ++z)
                     CellAt(*world.m_pGrid, x, y, z) = Cell { CELL_ALIVE, 0 };
+        world.GridChanged();
     }
-    void PlaceLoneCell() { CellAt(*world.m_pGrid, 30, 30, 30) = Cell { CELL_ALIVE, 0 }; }
+    void PlaceLoneCell()
+    {
+        CellAt(*world.m_pGrid, 30, 30, 30) = Cell { CELL_ALIVE, 0 };
+        world.GridChanged();
+    }
     Log Take() { return std::exchange(host.log, {}); }
 };
 
@@ -125,6 +132,7 @@ TEST_F(Evolution, StepPanesShowWhatACountOfTheNewGenerationShows)
     CellAt(*world.m_pGrid, 11, 11, 11).nAge = INT_MAX;
     CellAt(*world.m_pGrid, 40, 40, 40) = Cell { 5, 200000 };
     CellAt(*world.m_pGrid, 50, 50, 50) = Cell { CELL_DYING, 3 };
+    world.GridChanged();
     world.StepGeneration();
     const Log afterStep = Take();
     EXPECT_EQ(
@@ -279,4 +287,40 @@ TEST_F(Evolution, DestroyStopsTheTimer)
     Take();
     world.StopTimerForDestroy();
     EXPECT_EQ(Take(), (Log { "stop" }));
+}
+
+// Whatever changes the grid between generations, the next generation starts from all of its cells:
+// an edit that puts cells far from the old ones, Kill All and an edit after it, a load.
+TEST_F(Evolution, GenerationsFollowEveryChangeOfTheGrid)
+{
+    // A row of three in a corner and a lone cell at the far one: both change in one generation.
+    auto edited = AllocateGrid();
+    for (int z = 0; z < 3; ++z)
+        CellAt(*edited, 69, 69, z) = Cell { CELL_ALIVE, 4 };
+    CellAt(*edited, 0, 0, 69) = Cell { CELL_ALIVE, 1 };
+    const RuleSettings rules { 1, 0, 3, PLANE_3D };
+    world.m_nBirth = rules.nBirth;
+    world.m_nDeathLow = rules.nDeathLow;
+    world.m_nDeathHigh = rules.nDeathHigh;
+    auto expected = std::make_unique<CellGrid>(*edited);
+    LiteralStep(*expected, rules);
+
+    PlaceLoneCell();
+    world.StepGeneration();
+    world.AcceptColony(*edited);
+    world.StepGeneration();
+    EXPECT_EQ(Difference(*world.m_pGrid, *expected), "") << "after the edit";
+
+    world.KillAll();
+    world.StepGeneration();
+    EXPECT_EQ(Difference(*world.m_pGrid, *AllocateGrid()), "") << "after Kill All";
+    world.AcceptColony(*edited);
+    world.StepGeneration();
+    EXPECT_EQ(Difference(*world.m_pGrid, *expected), "") << "after Kill All and the edit";
+
+    world.BeginLoad();
+    *world.m_pGrid = *edited;
+    world.FinishLoad();
+    world.StepGeneration();
+    EXPECT_EQ(Difference(*world.m_pGrid, *expected), "") << "after a load";
 }

@@ -12,10 +12,15 @@
 // makes every empty cell of the world come alive; those inputs run one generation and are compared
 // over the whole grid. The census each generation reports (population, ages, births, deaths) is
 // checked against the reference too.
+//
+// Each input runs twice: in one grid by the step over the whole world, in another by the step on
+// the colony's rows, which must also leave the rows of the reference's cells after every
+// generation and the masks of their live cells.
 
 #include "cellgrid.h"
 #include "census.h"
 #include "generationstep.h"
+#include "gridbox.h"
 #include "rulesettings.h"
 
 #include <algorithm>
@@ -143,6 +148,7 @@ struct Region
     {
         return x >= lo[0] && x <= hi[0] && y >= lo[1] && y <= hi[1] && z >= lo[2] && z <= hi[2];
     }
+    bool operator==(const Region &) const = default;
     template<class F> void ForEach(F f) const
     {
         for (int x = lo[0]; x <= hi[0]; ++x)
@@ -167,6 +173,16 @@ public:
         return m_region.Contains(x, y, z) ? m_cells[Index(x, y, z)] : Cell { CELL_EMPTY, 0 };
     }
     Cell &Ref(int x, int y, int z) { return m_cells[Index(x, y, z)]; }
+    // The rows that hold its cells whose state is not empty.
+    GridBox Rows() const
+    {
+        GridBox box;
+        m_region.ForEach([&](int x, int y, int z) {
+            if (At(x, y, z).nState != CELL_EMPTY)
+                box.Include(x, y);
+        });
+        return box;
+    }
 
     // One generation exactly as the rule is worded: a live-neighbour count over the previous
     // generation (a state above 0 is live), then the classification and the commit.
@@ -267,14 +283,49 @@ void CheckCensus(const GenerationCensus &got, const GenerationCensus &expected)
     std::abort();
 }
 
+void CheckRows(const GridBox &got, const GridBox &expected)
+{
+    if (got == expected)
+        return;
+    std::fprintf(stderr,
+        "fuzz_step: rows x %d..%d y %d..%d after the generation, expected x %d..%d y %d..%d\n",
+        got.nX0, got.nX1, got.nY0, got.nY1, expected.nX0, expected.nX1, expected.nY0, expected.nY1);
+    std::abort();
+}
+
+// The masks the step left for the rows of the new generation against the reference's live cells.
+void CheckMasks(const LiveRows &live, const GridBox &rows, const CLocalColony &colony)
+{
+    for (int x = rows.nX0; x <= rows.nX1; ++x)
+        for (int y = rows.nY0; y <= rows.nY1; ++y) {
+            RowMask expected { 0, 0 };
+            for (int z = 0; z < GRID_SIDE; ++z)
+                if (colony.At(x, y, z).nState > 0)
+                    (z < 64 ? expected.nLow : expected.nHigh) |= std::uint64_t { 1 } << (z % 64);
+            if (live.rows[x][y].nLow != expected.nLow || live.rows[x][y].nHigh != expected.nHigh) {
+                std::fprintf(stderr, "fuzz_step: the live mask of row x %d y %d is wrong\n", x, y);
+                std::abort();
+            }
+        }
+}
+
+void CheckCell(const Cell &got, int x, int y, int z, const Cell &expected)
+{
+    if (got.nState != expected.nState || got.nAge != expected.nAge)
+        Fail(x, y, z, got, expected);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    // The grids stay empty between inputs: each input clears what it wrote.
+    // The grids stay empty between inputs: each input clears what it wrote. The whole-world step
+    // runs in grid, the step on the colony's rows in boxed.
     static const std::unique_ptr<CellGrid> grid = AllocateGrid();
+    static const std::unique_ptr<CellGrid> boxed = AllocateGrid();
     static CGenerationStep fastest(CGenerationStep::Code::Fastest);
     static CGenerationStep portable(CGenerationStep::Code::Portable);
+    static const std::unique_ptr<LiveRows> live = std::make_unique<LiveRows>();
 
     CInput in(data, size);
     RuleSettings rules;
@@ -286,6 +337,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // Mostly one generation (each costs a whole fast step), sometimes up to MAX_STEPS.
     const int nSteps = (mode & 0x0C) != 0x0C ? 1 : 2 + (mode >> 4) % (MAX_STEPS - 1);
     CGenerationStep &step = (mode & 0x80) != 0 ? portable : fastest;
+    CGenerationStep &boxStep = (mode & 0x40) != 0 ? portable : fastest;
 
     Region box;
     for (int a = 0; a < 3; ++a) {
@@ -301,43 +353,60 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const Cell cell { State(in), Age(in) };
         colony.Ref(x, y, z) = cell;
         CellAt(*grid, x, y, z) = cell;
+        CellAt(*boxed, x, y, z) = cell;
     }
+    GridBox rows = colony.Rows();
 
     if (rules.nBirth == 0) {
         // Every empty cell with no live neighbour is born, all over the world: one generation,
         // the region as the reference has it and every other cell newly alive.
         const GenerationCensus reported = step.Advance(*grid, rules);
+        const GenerationCensus reportedInRows = boxStep.Advance(*boxed, rows, rules);
         const CLocalColony next = colony.Next(rules);
         const Region &area = next.Area();
         const int nArea = (area.hi[0] - area.lo[0] + 1) * (area.hi[1] - area.lo[1] + 1)
             * (area.hi[2] - area.lo[2] + 1);
-        CheckCensus(reported, ExpectedCensus(colony, next, GRID_CELLS - nArea));
+        const GenerationCensus expected = ExpectedCensus(colony, next, GRID_CELLS - nArea);
+        CheckCensus(reported, expected);
+        CheckCensus(reportedInRows, expected);
+        // Every cell outside the region is alive, so every row holds one.
+        CheckRows(rows, GridBox::World());
         for (int x = 0; x < GRID_SIDE; ++x)
             for (int y = 0; y < GRID_SIDE; ++y)
                 for (int z = 0; z < GRID_SIDE; ++z) {
-                    const Cell &got = CellAt(*grid, x, y, z);
-                    const Cell expected
+                    const Cell expectedCell
                         = next.Area().Contains(x, y, z) ? next.At(x, y, z) : Cell { CELL_ALIVE, 1 };
-                    if (got.nState != expected.nState || got.nAge != expected.nAge)
-                        Fail(x, y, z, got, expected);
+                    CheckCell(CellAt(*grid, x, y, z), x, y, z, expectedCell);
+                    CheckCell(CellAt(*boxed, x, y, z), x, y, z, expectedCell);
                 }
         ClearGrid(*grid);
+        ClearGrid(*boxed);
         return 0;
     }
 
     for (int i = 0; i < nSteps; ++i) {
         const GenerationCensus reported = step.Advance(*grid, rules);
+        const GenerationCensus reportedInRows = boxStep.Advance(*boxed, rows, rules, live.get());
         CLocalColony next = colony.Next(rules);
-        CheckCensus(reported, ExpectedCensus(colony, next, 0));
+        const GenerationCensus expected = ExpectedCensus(colony, next, 0);
+        CheckCensus(reported, expected);
+        CheckCensus(reportedInRows, expected);
+        CheckRows(rows, next.Rows());
+        CheckMasks(*live, rows, next);
         colony = std::move(next);
     }
-    // Beyond the reach of the generations nothing may change; one more ring checks that.
-    colony.Area().Grown(1).ForEach([&](int x, int y, int z) {
-        Cell &got = CellAt(*grid, x, y, z);
-        const Cell expected = colony.At(x, y, z);
-        if (got.nState != expected.nState || got.nAge != expected.nAge)
-            Fail(x, y, z, got, expected);
-        got = Cell { CELL_EMPTY, 0 };
+    // Beyond the reach of the generations nothing may change; one more ring checks that. The
+    // step on the colony's rows writes whole rows along z: those are checked from wall to wall.
+    const Region ring = colony.Area().Grown(1);
+    ring.ForEach([&](int x, int y, int z) {
+        CheckCell(CellAt(*grid, x, y, z), x, y, z, colony.At(x, y, z));
+        CellAt(*grid, x, y, z) = Cell { CELL_EMPTY, 0 };
     });
+    for (int x = ring.lo[0]; x <= ring.hi[0]; ++x)
+        for (int y = ring.lo[1]; y <= ring.hi[1]; ++y)
+            for (int z = 0; z < GRID_SIDE; ++z) {
+                CheckCell(CellAt(*boxed, x, y, z), x, y, z, colony.At(x, y, z));
+                CellAt(*boxed, x, y, z) = Cell { CELL_EMPTY, 0 };
+            }
     return 0;
 }

@@ -979,6 +979,7 @@ void TestColonyDialog::command()
     if (seeded) {
         CellAt(*view.m_pGrid, 3, 5, 35) = Cell { CELL_ALIVE, 4 };
         CellAt(*view.m_pGrid, 60, 2, 10) = Cell { CELL_ALIVE, 6 };
+        view.GridChanged();
     }
     view.m_nStep = stepBefore;
     auto pExpected = std::make_unique<CellGrid>(*view.m_pGrid);
@@ -1039,6 +1040,7 @@ void TestColonyDialog::extinction()
     CTrellumView &view = *program.pView;
     CellAt(*view.m_pGrid, 3, 5, 35) = Cell { CELL_ALIVE, 2 };
     CellAt(*view.m_pGrid, 6, 1, 35) = Cell { CELL_ALIVE, 3 };
+    view.GridChanged();
     view.m_nStep = 3;
     view.UpdateCensus();
 
@@ -1093,6 +1095,7 @@ void TestColonyDialog::runningEvolution()
     view.m_nDeathHigh = 100;
     view.m_nInterval = 1;
     CellAt(*view.m_pGrid, 10, 10, 10) = Cell { CELL_ALIVE, 0 };
+    view.GridChanged();
     view.m_nStep = 0;
     program.Trigger("ID_RUN");
     QVERIFY(view.m_bRunning);
@@ -1137,6 +1140,7 @@ void TestColonyDialog::allocationFailure()
     QVERIFY(program.Start());
     CTrellumView &view = *program.pView;
     CellAt(*view.m_pGrid, 1, 2, 3) = Cell { CELL_ALIVE, 5 };
+    view.GridChanged();
     view.m_nStep = 4;
     auto pBefore = std::make_unique<CellGrid>(*view.m_pGrid);
 

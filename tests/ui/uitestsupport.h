@@ -209,4 +209,5 @@ struct RunningProgram
 inline void PutCell(CTrellumView &view, int x, int y, int z, int nAge = 0, int nState = CELL_ALIVE)
 {
     CellAt(*view.m_pGrid, x, y, z) = Cell { nState, nAge };
+    view.GridChanged();
 }
