@@ -5,6 +5,8 @@
 #include "sweepplan.h"
 #include "sweeprun.h"
 
+#include "threadedrun.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -92,20 +94,6 @@ int main(int argc, char **argv)
             && !take("--sweep-steps=", g_nSteps))
             args.push_back(argv[i]);
     }
-    const int nProcessors = ProcessorCount();
-    auto *pBench = benchmark::RegisterBenchmark("BM_Sweep/jobs", BM_Sweep);
-    pBench->Arg(1);
-    if (nProcessors > 8)
-        pBench->Arg(8);
-    if (nProcessors > 1)
-        pBench->Arg(nProcessors);
-    pBench->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
-
-    int nArgs = static_cast<int>(args.size());
-    benchmark::Initialize(&nArgs, args.data());
-    if (benchmark::ReportUnrecognizedArguments(nArgs, args.data()))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    RunOnThreadCounts(benchmark::RegisterBenchmark("BM_Sweep/jobs", BM_Sweep));
+    return RunBenchmarks(args);
 }

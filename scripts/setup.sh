@@ -91,10 +91,60 @@ if [ "$(id -u)" -ne 0 ]; then
     sudo=(sudo)
 fi
 
-# A machine that has just booted may still be updating: wait for the package manager's lock.
+# A machine that has just booted may still be updating by itself. DPkg::Lock::Timeout makes
+# apt-get wait for dpkg's locks, but not for the lock of the package lists (apt-get update) or
+# of the downloaded archives (apt-get install), which fail at once while another apt-get holds
+# them: those are waited for here, up to ZORVEX_APT_WAIT seconds (600).
 apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout=300)
+apt_locks=(/var/lib/apt/lists/lock /var/cache/apt/archives/lock /var/lib/dpkg/lock-frontend
+    /var/lib/dpkg/lock)
+wait_limit=${ZORVEX_APT_WAIT:-600}
+
+# The first of apt's locks that a process holds, read from the kernel's table of file locks
+# (fields "MAJOR:MINOR:INODE"); none: status 1.
+held_apt_lock() {
+    local lock inode
+    for lock in "${apt_locks[@]}"; do
+        inode=$(stat -c %i "$lock" 2>/dev/null) || continue
+        if awk -v inode="$inode" '{
+                for (i = 1; i <= NF; i++)
+                    if ($i ~ /^[0-9a-f]+:[0-9a-f]+:[0-9]+$/ && split($i, id, ":") == 3 && id[3] == inode)
+                        found = 1
+            } END { exit !found }' /proc/locks 2>/dev/null; then
+            echo "$lock"
+            return 0
+        fi
+    done
+    return 1
+}
+
+# apt-get with these arguments, run again while another holds one of apt's locks.
+run_apt() {
+    local errors waited=0 lock
+    errors=$(mktemp)
+    while :; do
+        if "${apt[@]}" "$@" 2>"$errors"; then
+            cat "$errors" >&2
+            rm -f "$errors"
+            return 0
+        fi
+        if ! lock=$(held_apt_lock) || [ "$waited" -ge "$wait_limit" ]; then
+            cat "$errors" >&2
+            rm -f "$errors"
+            [ -z "$lock" ] || echo "$me: $lock was still held after $wait_limit s" >&2
+            return 1
+        fi
+        if [ $((waited % 30)) -eq 0 ]; then
+            echo "$me: waiting for $lock, which another package manager holds" \
+                "($waited of at most $wait_limit s; ZORVEX_APT_WAIT sets the limit)" >&2
+        fi
+        sleep 5
+        waited=$((waited + 5))
+    done
+}
+
 echo "$me: installing ${missing[*]}"
-if ! "${apt[@]}" update || ! "${apt[@]}" install -y --no-install-recommends "${missing[@]}"; then
+if ! run_apt update || ! run_apt install -y --no-install-recommends "${missing[@]}"; then
     echo "$me: apt-get could not install ${missing[*]} (see its messages above)" >&2
     exit 1
 fi

@@ -10,6 +10,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <sys/wait.h>
 
@@ -38,6 +39,16 @@ inline std::string ReadAll(const fs::path &path)
     std::ostringstream text;
     text << in.rdbuf();
     return std::move(text).str();
+}
+
+// The lines of a text, without their line breaks.
+inline std::vector<std::string> Lines(const std::string &sText)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(sText);
+    for (std::string sLine; std::getline(in, sLine);)
+        lines.push_back(sLine);
+    return lines;
 }
 
 inline void WriteAll(const fs::path &path, const std::string &sText)

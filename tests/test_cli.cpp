@@ -190,7 +190,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliUsage,
         UsageCase { "SeedNegative", "random --density 0.5 --seed -3 out.zor", "--seed: '-3'" },
         UsageCase { "SeedAbove64Bits", "random --density 0.5 --seed 18446744073709551616 out.zor",
             "is out of range" },
-        UsageCase { "RandomWithoutOutput", "random --density 0.5", "got 0" }),
+        UsageCase { "RandomWithoutOutput", "random --density 0.5", "got 0" },
+        UsageCase { "BlockTooLarge", "random --density 0.5 --block 71 out.zor",
+            "--block: '71' is out of range (1 to 70)" },
+        UsageCase { "BlockZero", "random --density 0.5 --block 0 out.zor", "out of range" },
+        UsageCase { "BlockWord", "random --density 0.5 --block big out.zor", "not an integer" }),
     [](const testing::TestParamInfo<UsageCase> &info) { return std::string(info.param.pName); });
 
 // ---- run: inputs, rule options, census -----------------------------------------------------
@@ -837,14 +841,18 @@ INSTANTIATE_TEST_SUITE_P(Signals, CliSignal,
 
 // ---- random --------------------------------------------------------------------------------
 
-// The colony file the mapping documented in the tool's help gives.
-std::string ExpectedRandom(std::uint64_t nSeed, double dDensity)
+// The colony file the mapping documented in the tool's help gives, for the centred cube of side
+// nSide (70 the whole world).
+std::string ExpectedRandom(std::uint64_t nSeed, double dDensity, int nSide = GRID_SIDE)
 {
     std::mt19937_64 generator(nSeed);
     const std::unique_ptr<CellGrid> grid = AllocateGrid();
-    for (Cell &cell : grid->cells)
-        if (static_cast<double>(generator() >> 11) / 9007199254740992.0 < dDensity)
-            cell = Cell { 1, 0 };
+    const int nLow = (GRID_SIDE - nSide) / 2;
+    for (int x = nLow; x < nLow + nSide; ++x)
+        for (int y = nLow; y < nLow + nSide; ++y)
+            for (int z = nLow; z < nLow + nSide; ++z)
+                if (static_cast<double>(generator() >> 11) / 9007199254740992.0 < dDensity)
+                    CellAt(*grid, x, y, z) = Cell { 1, 0 };
     std::ostringstream out;
     WriteColony(*grid, out);
     return std::move(out).str();
@@ -856,6 +864,7 @@ struct RandomCase
     const char *pOptions;
     std::uint64_t nSeed;
     double dDensity;
+    int nSide = GRID_SIDE;
 };
 
 void PrintTo(const RandomCase &c, std::ostream *os)
@@ -874,7 +883,8 @@ TEST_P(CliRandom, FollowsTheDocumentedMapping)
     EXPECT_EQ(run.nExit, 0);
     EXPECT_EQ(run.sErr, "");
     const std::string sFile = Get("colony.zor");
-    EXPECT_TRUE(sFile == ExpectedRandom(c.nSeed, c.dDensity)) << "differs from the mapping";
+    EXPECT_TRUE(sFile == ExpectedRandom(c.nSeed, c.dDensity, c.nSide))
+        << "differs from the mapping";
 
     std::istringstream in(sFile);
     const std::unique_ptr<CellGrid> grid = AllocateGrid();
@@ -883,8 +893,8 @@ TEST_P(CliRandom, FollowsTheDocumentedMapping)
     if (c.dDensity == 0.0)
         EXPECT_EQ(nPopulation, 0);
     else if (c.dDensity == 1.0)
-        EXPECT_EQ(nPopulation, GRID_CELLS);
-    else // far inside a binomial spread of about 250 cells
+        EXPECT_EQ(nPopulation, c.nSide * c.nSide * c.nSide);
+    else if (c.nSide == GRID_SIDE) // far inside a binomial spread of about 250 cells
         EXPECT_NEAR(nPopulation, c.dDensity * GRID_CELLS, 2000);
 }
 
@@ -896,7 +906,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliRandom,
         RandomCase { "EveryCell", "--density 1", 5489, 1.0 },
         // One number syntax: a plus sign anywhere, and a density too small to tell from 0 is 0.
         RandomCase { "PlusSigns", "--density +.25 --seed +42", 42, 0.25 },
-        RandomCase { "TooSmallToTellFromZero", "--density 1e-400", 5489, 0.0 }),
+        RandomCase { "TooSmallToTellFromZero", "--density 1e-400", 5489, 0.0 },
+        // A centred cube: odd and even sides round the corner down; 70 is the whole world.
+        RandomCase { "BlockOfSixteen", "--density 0.5 --seed 9 --block 16", 9, 0.5, 16 },
+        RandomCase { "BlockOddSide", "--density 1 --block 5", 5489, 1.0, 5 },
+        RandomCase { "BlockOfOne", "--density 1 --block 1", 5489, 1.0, 1 },
+        RandomCase { "BlockWholeWorld", "--density 0.25 --seed 42 --block 70", 42, 0.25 }),
     [](const testing::TestParamInfo<RandomCase> &info) { return std::string(info.param.pName); });
 
 TEST_F(Cli, RandomIsRepeatableAndSeedDependent)

@@ -77,7 +77,11 @@ TEST_P(ColonyLibrary, MeetsTheFateItsReadmeGives)
 
 // The wall fates: either plane glider freezes into a block in the corner where x and y reach 69,
 // still at generation 264 (a lead of 257, then 7); the 4555 glider dies where y and z reach 69
-// in generation 265 (a lead of 261, then 4).
+// in generation 265 (a lead of 261, then 4); the period-8 spaceship of 5766 dies where y reaches 0
+// in generation 137 (a lead of 128, then 9), the period-2 spaceship of 6855 in the edge where x
+// reaches 0 and y 69 in generation 71 (a lead of 68, then 3). The lightweight spaceship of Life
+// bounces off the wall where y reaches 69 as a glider (moving from generation 73), which freezes
+// into a block where x reaches 69 (still at generation 204).
 INSTANTIATE_TEST_SUITE_P(Library, ColonyLibrary,
     testing::Values(LibraryCase { "Glider4555", "glider-4555.zor", "4555", PLANE_3D, 0,
                         ColonyFate::Moving, 4, { 0, 4, 0, 1, 1 }, { 10, 4, 1 } },
@@ -94,6 +98,21 @@ INSTANTIATE_TEST_SUITE_P(Library, ColonyLibrary,
         LibraryCase { "PlaneGliderFreezesInTheCorner", "glider-b3s23-xy.zor", "B3/S23", PLANE_XY,
             257, ColonyFate::Still, 7, { 0, 1, 0, 0, 0 }, { 4, 7, 2 },
             "68 68 35 1 2 68 69 35 1 7 69 68 35 1 6 69 69 35 1 5 555" },
+        LibraryCase { "Spaceship5766", "spaceship-5766-p8.zor", "5766", PLANE_3D, 0,
+            ColonyFate::Moving, 8, { 0, 8, 0, -2, 0 }, { 16, 7, 1 } },
+        LibraryCase { "Spaceship5766DiesAtTheWall", "spaceship-5766-p8.zor", "5766", PLANE_3D, 128,
+            ColonyFate::Extinct, 9, {}, { 0, -1, 100000 }, "555" },
+        LibraryCase { "Spaceship6855", "spaceship-6855-p2.zor", "6855", PLANE_3D, 0,
+            ColonyFate::Moving, 2, { 0, 2, -1, 1, 0 }, { 12, 2, 1 } },
+        LibraryCase { "Spaceship6855DiesAtTheWall", "spaceship-6855-p2.zor", "6855", PLANE_3D, 68,
+            ColonyFate::Extinct, 3, {}, { 0, -1, 100000 }, "555" },
+        LibraryCase { "LightweightSpaceship", "lwss-b3s23-xy.zor", "B3/S23", PLANE_XY, 0,
+            ColonyFate::Moving, 4, { 0, 4, 0, 2, 0 }, { 9, 3, 1 } },
+        LibraryCase { "LightweightSpaceshipTurnsIntoAGlider", "lwss-b3s23-xy.zor", "B3/S23",
+            PLANE_XY, 63, ColonyFate::Moving, 10, { 0, 4, 1, -1, 0 }, { 5, 4, 1 } },
+        LibraryCase { "LightweightSpaceshipEndsAsABlock", "lwss-b3s23-xy.zor", "B3/S23", PLANE_XY,
+            198, ColonyFate::Still, 6, { 0, 1, 0, 0, 0 }, { 4, 7, 2 },
+            "68 34 34 1 6 68 35 34 1 2 69 34 34 1 5 69 35 34 1 7 555" },
         LibraryCase { "Block", "block-2x2x2.zor", "B9/S4-11", PLANE_3D, 0, ColonyFate::Still, 1,
             { 0, 1, 0, 0, 0 }, { 8, 1, 1 } },
         LibraryCase { "Oscillator", "oscillator-4555-p4.zor", "4555", PLANE_3D, 0,

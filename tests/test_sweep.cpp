@@ -151,7 +151,10 @@ TEST(OrderedPool, ARefusingSinkStopsTheRun)
         });
     EXPECT_EQ(eEnd, PoolEnd::Stopped);
     EXPECT_EQ(nLastHanded, 10u) << "nothing handed on after the refusal";
-    EXPECT_LT(nRun, 10 + COrderedPool<int>::WindowFor(4) + 4);
+    // The results handed on in one go (up to a window of them, when the handing thread was held
+    // up) free their slots before the sink sees the refusal among them: at most two windows run
+    // past it, of the million.
+    EXPECT_LT(nRun, 10 + 2 * COrderedPool<int>::WindowFor(4) + 4);
 }
 
 TEST(OrderedPool, AWorkerWithoutMemoryStopsTheRun)

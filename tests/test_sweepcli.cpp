@@ -156,15 +156,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliSweepRefusal,
 
 // ---- Output ----------------------------------------------------------------------------------
 
-std::vector<std::string> Lines(const std::string &sText)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(sText);
-    for (std::string sLine; std::getline(in, sLine);)
-        lines.push_back(sLine);
-    return lines;
-}
-
 // The row a job must have, made from what 'run --until-settled' says of the same rule on the same
 // start colony: its message on standard error and the last row of its census.
 std::string RowFromRun(const CliRun &run, const std::string &sCensus, std::uint64_t nJob,

@@ -169,6 +169,19 @@ int ParseDensity(std::string_view sCommand, const std::string &sText, double &dD
     return EXIT_DONE;
 }
 
+int ParseBlockSide(std::string_view sCommand, const std::string &sText, int nMax, int &nSide)
+{
+    std::int32_t nValue = 0;
+    const NumberParse eParse = ParseInt32(sText, nValue);
+    if (eParse == NumberParse::NotANumber)
+        return ReportUsageError(sCommand, "--block: " + Quoted(sText) + " is not an integer");
+    if (eParse == NumberParse::OutOfRange || nValue < 1 || nValue > nMax)
+        return ReportUsageError(sCommand,
+            "--block: " + Quoted(sText) + " is out of range (1 to " + std::to_string(nMax) + ")");
+    nSide = nValue;
+    return EXIT_DONE;
+}
+
 int ReportUsageError(std::string_view sCommand, const std::string &sMessage)
 {
     const std::string sHelp = sCommand.empty()
@@ -199,4 +212,28 @@ std::string Quoted(std::string_view sText)
     }
     sOut += '\'';
     return sOut;
+}
+
+int ParseStepLimit(std::string_view sCommand, const std::string &sText, std::int32_t &nSteps)
+{
+    const NumberParse eParse = ParseInt32(sText, nSteps);
+    if (eParse == NumberParse::NotANumber)
+        return ReportUsageError(sCommand, "--steps: " + Quoted(sText) + " is not an integer");
+    if (eParse == NumberParse::OutOfRange || nSteps < 0)
+        return ReportUsageError(
+            sCommand, "--steps: " + Quoted(sText) + " is out of range (0 to 2147483647)");
+    return EXIT_DONE;
+}
+
+int ParseJobCount(std::string_view sCommand, const std::string &sText, int nMax, int &nJobs)
+{
+    std::int32_t nValue = 0;
+    const NumberParse eParse = ParseInt32(sText, nValue);
+    if (eParse == NumberParse::NotANumber)
+        return ReportUsageError(sCommand, "--jobs: " + Quoted(sText) + " is not an integer");
+    if (eParse == NumberParse::OutOfRange || nValue < 1 || nValue > nMax)
+        return ReportUsageError(sCommand,
+            "--jobs: " + Quoted(sText) + " is out of range (1 to " + std::to_string(nMax) + ")");
+    nJobs = nValue;
+    return EXIT_DONE;
 }

@@ -53,6 +53,14 @@ NumberParse ParseUnitFraction(std::string_view sText, double &dValue);
 // The value of a "--density" option, a fraction from 0 to 1. Returns EXIT_DONE, or the usage
 // error reported for sCommand.
 int ParseDensity(std::string_view sCommand, const std::string &sText, double &dDensity);
+// The value of a "--block" option, a cube's side from 1 to nMax. Returns EXIT_DONE, or the usage
+// error reported for sCommand.
+int ParseBlockSide(std::string_view sCommand, const std::string &sText, int nMax, int &nSide);
+
+// The value of a "--steps" option, 0 to 2147483647.
+int ParseStepLimit(std::string_view sCommand, const std::string &sText, std::int32_t &nSteps);
+// The value of a "--jobs" option, 1 to nMax.
+int ParseJobCount(std::string_view sCommand, const std::string &sText, int nMax, int &nJobs);
 
 // Prints "zorvex3d-cli: <message>" and a pointer to the help of the command on standard error;
 // returns EXIT_USAGE.

@@ -2,8 +2,11 @@
 
 #include "colonyinput.h"
 #include "commandline.h"
+#include "identifycommand.h"
+#include "objectcommand.h"
 #include "randomcommand.h"
 #include "runcommand.h"
+#include "searchcommand.h"
 #include "standarddescriptors.h"
 #include "sweepcommand.h"
 
@@ -25,6 +28,9 @@ void PrintHelp(std::FILE *out)
                "  run      load a colony file, run generations, write the resulting colony\n"
                "  random   write a colony of randomly placed live cells\n"
                "  sweep    run many rules on many start colonies, one CSV row each\n"
+               "  search   run many small random soups and count the objects they leave\n"
+               "  identify name every object of a colony file\n"
+               "  object   write the object of a name as a colony file\n"
                "  help     show this text, or 'help COMMAND' the text of a command\n"
                "\n"
                "'zorvex3d-cli COMMAND --help' shows the options of a command.\n"
@@ -54,6 +60,12 @@ int ShowHelpOf(const std::vector<std::string> &args)
         PrintRandomHelp();
     else if (args[0] == "sweep")
         PrintSweepHelp();
+    else if (args[0] == "search")
+        PrintSearchHelp();
+    else if (args[0] == "identify")
+        PrintIdentifyHelp();
+    else if (args[0] == "object")
+        PrintObjectHelp();
     else
         return ReportUsageError("", "unknown command " + Quoted(args[0]));
     return EXIT_DONE;
@@ -91,6 +103,12 @@ int main(int argc, char **argv)
         return RandomCommand(args);
     if (sCommand == "sweep")
         return SweepCommand(args);
+    if (sCommand == "search")
+        return SearchCommand(args);
+    if (sCommand == "identify")
+        return IdentifyCommand(args);
+    if (sCommand == "object")
+        return ObjectCommand(args);
     if (!sCommand.empty() && sCommand[0] == '-')
         return ReportUsageError(
             "", "unknown option " + Quoted(sCommand) + " (a command comes first)");

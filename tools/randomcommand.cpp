@@ -20,7 +20,7 @@ constexpr char COMMAND[] = "random";
 
 void PrintRandomHelp()
 {
-    std::fputs("Usage: zorvex3d-cli random --density D [--seed S] OUTPUT\n"
+    std::fputs("Usage: zorvex3d-cli random --density D [--seed S] [--block SIDE] OUTPUT\n"
                "\n"
                "Writes a colony file ('-' for standard output) in which every cell of the\n"
                "70x70x70 world is alive (state 1, age 0) with probability D.\n"
@@ -28,11 +28,16 @@ void PrintRandomHelp()
                "Options:\n"
                "  --density D   a number from 0 to 1 (required)\n"
                "  --seed S      an integer from 0 to 18446744073709551615 (5489)\n"
+               "  --block SIDE  fill only the cube of SIDE cells (1 to 70) at the centre of the\n"
+               "                world, its lower corner at (70 - SIDE) / 2 rounded down on\n"
+               "                every axis; the rest stays empty (70: the whole world)\n"
                "  -h, --help    show this text\n"
                "\n"
                "The same seed and density give the same file on every machine: the cells are\n"
                "drawn in grid order (x outermost, z innermost), one mt19937_64 output u each, and\n"
-               "a cell is alive when (u >> 11) * 2^-53 < D.\n"
+               "a cell is alive when (u >> 11) * 2^-53 < D. With --block only the cube's cells\n"
+               "are drawn, in the same order; 'search' runs the soup of seed S as the colony\n"
+               "'random --density D --seed S --block SIDE' writes.\n"
                "\n"
                "OUTPUT is replaced as a whole once written, so its folder must be writable; it\n"
                "keeps the old file's mode. '/dev/stdout' or '/dev/fd/N' is written through\n"
@@ -47,7 +52,7 @@ int RandomCommand(const std::vector<std::string> &args)
 {
     CommandLine line;
     std::string sError;
-    if (!ParseCommandLine(args, { "--density", "--seed" }, line, sError))
+    if (!ParseCommandLine(args, { "--density", "--seed", "--block" }, line, sError))
         return ReportUsageError(COMMAND, sError);
     if (line.bHelp) {
         PrintRandomHelp();
@@ -72,6 +77,11 @@ int RandomCommand(const std::vector<std::string> &args)
                 "--seed: " + Quoted(*pSeed) + " is out of range (0 to 18446744073709551615)");
         }
     }
+    int nSide = GRID_SIDE;
+    if (const std::string *pBlock = line.Find("--block"))
+        if (const int nStatus = ParseBlockSide(COMMAND, *pBlock, GRID_SIDE, nSide);
+            nStatus != EXIT_DONE)
+            return nStatus;
     if (line.operands.size() != 1)
         return ReportUsageError(
             COMMAND, "expected the operand OUTPUT, got " + std::to_string(line.operands.size()));
@@ -83,7 +93,7 @@ int RandomCommand(const std::vector<std::string> &args)
         ReportError("not enough memory for the grid");
         return EXIT_FILE_ERROR;
     }
-    FillRandomColony(*pGrid, dDensity, nSeed);
+    FillRandomBlock(*pGrid, dDensity, nSeed, nSide);
 
     std::ostringstream colony;
     WriteColony(*pGrid, colony);

@@ -4,6 +4,8 @@
 
 #include "commandline.h"
 
+#include <algorithm>
+
 int ParseSeedRange(std::string_view sCommand, std::string_view sOption, const std::string &sText,
     std::uint64_t &nFirst, std::uint64_t &nLast)
 {
@@ -40,4 +42,41 @@ int ParseShard(std::string_view sCommand, const std::string &sText, std::uint64_
         return ReportUsageError(
             sCommand, "--shard: " + Quoted(sText) + " needs N of 1 or more and I from 0 to N-1");
     return EXIT_DONE;
+}
+
+int ParseBatchOptions(std::string_view sCommand, const CommandLine &line, int nMaxJobs,
+    std::int32_t &nSteps, int &nJobs, bool &bDefaultJobs, std::uint64_t &nShard,
+    std::uint64_t &nShards)
+{
+    if (const std::string *pSteps = line.Find("--steps"))
+        if (const int nStatus = ParseStepLimit(sCommand, *pSteps, nSteps); nStatus != EXIT_DONE)
+            return nStatus;
+    nJobs = std::min(ProcessorCount(), nMaxJobs);
+    bDefaultJobs = line.Find("--jobs") == nullptr;
+    if (const std::string *pJobs = line.Find("--jobs"))
+        if (const int nStatus = ParseJobCount(sCommand, *pJobs, nMaxJobs, nJobs);
+            nStatus != EXIT_DONE)
+            return nStatus;
+    if (const std::string *pShard = line.Find("--shard"))
+        if (const int nStatus = ParseShard(sCommand, *pShard, nShard, nShards);
+            nStatus != EXIT_DONE)
+            return nStatus;
+    return EXIT_DONE;
+}
+
+int ReportThreadsRun(
+    const char *pWhat, const SweepThreads &threads, std::uint64_t nJobs, PoolEnd eEnd)
+{
+    const std::uint64_t nWanted
+        = std::min(static_cast<std::uint64_t>(threads.nThreads), std::max<std::uint64_t>(nJobs, 1));
+    if (eEnd != PoolEnd::NoMemory && static_cast<std::uint64_t>(threads.nRan) < nWanted)
+        ReportError("ran " + std::to_string(threads.nRan)
+            + (threads.nRan == 1 ? " thread" : " threads") + " of "
+            + std::to_string(threads.nThreads) + ": not enough memory or threads for more");
+    if (eEnd != PoolEnd::NoMemory)
+        return EXIT_DONE;
+    ReportError(threads.nRan == 0 && threads.bFewerWhenShort
+            ? std::string("not enough memory to run the ") + pWhat + " on even one thread"
+            : "not enough memory for " + std::to_string(threads.nThreads) + " threads (--jobs)");
+    return EXIT_FILE_ERROR;
 }

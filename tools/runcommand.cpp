@@ -9,8 +9,7 @@
 #include "commandline.h"
 #include "generationstep.h"
 #include "outputset.h"
-#include "planename.h"
-#include "rulenotation.h"
+#include "ruleoptions.h"
 #include "rulesettings.h"
 
 #include <charconv>
@@ -36,50 +35,12 @@ struct RunSettings
 // Returns EXIT_DONE, or the usage error already reported.
 int ParseRunSettings(const CommandLine &line, RunSettings &settings)
 {
-    const struct
-    {
-        const char *pName;
-        int *pValue;
-        std::int32_t nMin;
-    } counts[] = { { "--birth", &settings.rules.nBirth, INT32_MIN },
-        { "--death-low", &settings.rules.nDeathLow, INT32_MIN },
-        { "--death-high", &settings.rules.nDeathHigh, INT32_MIN },
-        { "--steps", &settings.nSteps, 0 } };
-    for (const auto &count : counts) {
-        const std::string *pText = line.Find(count.pName);
-        if (!pText)
-            continue;
-        std::int32_t nValue = 0;
-        const NumberParse eParse = ParseInt32(*pText, nValue);
-        const std::string sRange
-            = count.nMin == 0 ? "0 to 2147483647" : "-2147483648 to 2147483647";
-        if (eParse == NumberParse::NotANumber)
-            return ReportUsageError(
-                COMMAND, std::string(count.pName) + ": " + Quoted(*pText) + " is not an integer");
-        if (eParse == NumberParse::OutOfRange || nValue < count.nMin)
-            return ReportUsageError(COMMAND,
-                std::string(count.pName) + ": " + Quoted(*pText) + " is out of range (" + sRange
-                    + ")");
-        *count.pValue = nValue;
-    }
-    if (const std::string *pPlane = line.Find("--plane");
-        pPlane && !ParsePlaneName(*pPlane, settings.rules.nPlane))
-        return ReportUsageError(
-            COMMAND, "--plane: " + Quoted(*pPlane) + " is not one of 3d, xy, xz, zy");
-    // After --plane, wherever it stands: the neighbourhood's size bounds the rule's counts.
-    if (const std::string *pRule = line.Find("--rule")) {
-        if (line.Find("--birth") || line.Find("--death-low") || line.Find("--death-high"))
-            return ReportUsageError(
-                COMMAND, "--rule cannot be given with --birth, --death-low or --death-high");
-        std::string sReason;
-        if (!ParseRuleText(*pRule, settings.rules.nPlane, settings.rules, sReason)) {
-            // A long text is cut short: the reason says what is wrong with it.
-            const bool bLong = pRule->size() > 60;
-            return ReportUsageError(COMMAND,
-                "--rule: " + Quoted(std::string_view(*pRule).substr(0, 60)) + (bLong ? "..." : "")
-                    + ": " + sReason);
-        }
-    }
+    if (const std::string *pSteps = line.Find("--steps"))
+        if (const int nStatus = ParseStepLimit(COMMAND, *pSteps, settings.nSteps);
+            nStatus != EXIT_DONE)
+            return nStatus;
+    if (const int nStatus = ParseRuleOptions(COMMAND, line, settings.rules); nStatus != EXIT_DONE)
+        return nStatus;
     settings.bUntilSettled = line.Has("--until-settled");
     if (const std::string *pCensus = line.Find("--census")) {
         if (pCensus->empty())

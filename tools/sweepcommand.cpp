@@ -6,6 +6,7 @@
 #include "commandline.h"
 #include "outputset.h"
 #include "planename.h"
+#include "progressline.h"
 #include "rangeoptions.h"
 #include "rulenotation.h"
 #include "rulespace.h"
@@ -16,8 +17,6 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
-
-#include <unistd.h>
 
 namespace {
 
@@ -172,31 +171,10 @@ int ParseSweepSettings(const CommandLine &line, SweepSettings &settings)
             return nStatus;
     }
 
-    if (const std::string *pSteps = line.Find("--steps")) {
-        const NumberParse eParse = ParseInt32(*pSteps, settings.nSteps);
-        if (eParse == NumberParse::NotANumber)
-            return ReportUsageError(COMMAND, "--steps: " + Quoted(*pSteps) + " is not an integer");
-        if (eParse == NumberParse::OutOfRange || settings.nSteps < 0)
-            return ReportUsageError(
-                COMMAND, "--steps: " + Quoted(*pSteps) + " is out of range (0 to 2147483647)");
-    }
-    settings.nJobs = std::min(ProcessorCount(), MAX_THREADS);
-    if (const std::string *pJobs = line.Find("--jobs")) {
-        std::int32_t nJobs = 0;
-        const NumberParse eParse = ParseInt32(*pJobs, nJobs);
-        if (eParse == NumberParse::NotANumber)
-            return ReportUsageError(COMMAND, "--jobs: " + Quoted(*pJobs) + " is not an integer");
-        if (eParse == NumberParse::OutOfRange || nJobs < 1 || nJobs > MAX_THREADS)
-            return ReportUsageError(COMMAND,
-                "--jobs: " + Quoted(*pJobs) + " is out of range (1 to "
-                    + std::to_string(MAX_THREADS) + ")");
-        settings.nJobs = nJobs;
-        settings.bDefaultJobs = false;
-    }
-    if (const std::string *pShard = line.Find("--shard"))
-        if (const int nStatus = ParseShard(COMMAND, *pShard, settings.nShard, settings.nShards);
-            nStatus != EXIT_DONE)
-            return nStatus;
+    if (const int nStatus = ParseBatchOptions(COMMAND, line, MAX_THREADS, settings.nSteps,
+            settings.nJobs, settings.bDefaultJobs, settings.nShard, settings.nShards);
+        nStatus != EXIT_DONE)
+        return nStatus;
 
     if (line.operands.size() != 1)
         return ReportUsageError(
@@ -230,57 +208,21 @@ int ParseSweepSettings(const CommandLine &line, SweepSettings &settings)
     return EXIT_DONE;
 }
 
-// "sweep: 120 of 9854 jobs, 35.2 jobs/s, 4:36 left", rewritten in place on a terminal only.
-class CProgressLine
+// "sweep: 120 of 9854 jobs, 35.2 jobs/s, 4:36 left".
+std::string SweepProgress(std::uint64_t nDone, std::uint64_t nTotal, double dSeconds)
 {
-public:
-    explicit CProgressLine(std::uint64_t nTotal)
-        : m_nTotal(nTotal)
-        , m_bShown(::isatty(STDERR_FILENO) == 1)
-        , m_start(std::chrono::steady_clock::now())
-    { }
-
-    void Show(std::uint64_t nDone)
-    {
-        if (!m_bShown)
-            return;
-        const double dSeconds
-            = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
-        const double dRate = dSeconds > 0.0 ? static_cast<double>(nDone) / dSeconds : 0.0;
-        char text[160];
-        int nLength = std::snprintf(text, sizeof text, "%s: %llu of %llu jobs, %.1f jobs/s",
-            COMMAND, static_cast<unsigned long long>(nDone),
-            static_cast<unsigned long long>(m_nTotal), dRate);
-        if (dRate > 0.0) {
-            const auto nLeft
-                = static_cast<unsigned long long>(static_cast<double>(m_nTotal - nDone) / dRate);
-            nLength
-                += std::snprintf(text + nLength, sizeof text - static_cast<std::size_t>(nLength),
-                    ", %llu:%02llu:%02llu left", nLeft / 3600, nLeft / 60 % 60, nLeft % 60);
-        }
-        Write(text, nLength);
+    const double dRate = dSeconds > 0.0 ? static_cast<double>(nDone) / dSeconds : 0.0;
+    char text[160];
+    int nLength = std::snprintf(text, sizeof text, "%s: %llu of %llu jobs, %.1f jobs/s", COMMAND,
+        static_cast<unsigned long long>(nDone), static_cast<unsigned long long>(nTotal), dRate);
+    if (dRate > 0.0) {
+        const auto nLeft
+            = static_cast<unsigned long long>(static_cast<double>(nTotal - nDone) / dRate);
+        std::snprintf(text + nLength, sizeof text - static_cast<std::size_t>(nLength),
+            ", %llu:%02llu:%02llu left", nLeft / 3600, nLeft / 60 % 60, nLeft % 60);
     }
-
-    void Clear()
-    {
-        if (m_bShown && m_nWidth > 0)
-            Write("", 0);
-    }
-
-private:
-    // Pads with spaces over the rest of a longer line before, and leaves the cursor at the start.
-    void Write(const char *pText, int nLength)
-    {
-        std::fprintf(stderr, "\r%s%*s\r", pText, std::max(0, m_nWidth - nLength), "");
-        std::fflush(stderr);
-        m_nWidth = nLength;
-    }
-
-    std::uint64_t m_nTotal;
-    bool m_bShown;
-    std::chrono::steady_clock::time_point m_start;
-    int m_nWidth = 0;
-};
+    return text;
+}
 
 std::string FateCounts(const std::array<std::uint64_t, COLONY_FATE_COUNT> &counts)
 {
@@ -306,9 +248,9 @@ void PrintSweepHelp()
 
 Runs every rule on every start colony and writes a CSV row for each job to
 OUTPUT ('-' for standard output). A job runs as 'run --until-settled --steps N'
-would: it ends when the colony dies out, when it settles (its live cells repeat
-those of one of the 64 generations before, moved as a whole or in place), or at
-step N.
+would: it ends when the colony dies out (not under birth 0, where an empty
+world fills again), when it settles (its live cells repeat those of one of the
+64 generations before, moved as a whole or in place), or at step N.
 
 Rules (one of the three):
   --rules LIST       rule texts in any form 'run --rule' takes, separated by
@@ -429,8 +371,12 @@ int SweepCommand(const std::vector<std::string> &args)
     std::string sWriteError;
     auto lastFlush = std::chrono::steady_clock::now();
     std::array<std::uint64_t, COLONY_FATE_COUNT> counts {};
-    CProgressLine progress(plan.ShardJobCount());
-    progress.Show(0);
+    CProgressLine progress;
+    const auto showProgress = [&](std::uint64_t nDone) {
+        if (progress.Shown())
+            progress.Show(SweepProgress(nDone, plan.ShardJobCount(), progress.Seconds()));
+    };
+    showProgress(0);
     SweepThreads threads { settings.nJobs, settings.bDefaultJobs };
     const PoolEnd eEnd = RunSweep(
         plan, pColony.get(), settings.nSteps, threads,
@@ -444,20 +390,11 @@ int SweepCommand(const std::vector<std::string> &args)
             lastFlush = now;
             return csv.Flush(sWriteError);
         },
-        [&](std::uint64_t nDone) { progress.Show(nDone); });
+        showProgress);
     progress.Clear();
-    const std::uint64_t nWanted = std::min(static_cast<std::uint64_t>(settings.nJobs),
-        std::max<std::uint64_t>(plan.ShardJobCount(), 1));
-    if (eEnd != PoolEnd::NoMemory && static_cast<std::uint64_t>(threads.nRan) < nWanted)
-        ReportError("ran " + std::to_string(threads.nRan)
-            + (threads.nRan == 1 ? " thread" : " threads") + " of " + std::to_string(settings.nJobs)
-            + ": not enough memory or threads for more");
-    if (eEnd == PoolEnd::NoMemory) {
-        ReportError(threads.nRan == 0 && settings.bDefaultJobs
-                ? std::string("not enough memory to run the sweep on even one thread")
-                : "not enough memory for " + std::to_string(settings.nJobs) + " threads (--jobs)");
-        return EXIT_FILE_ERROR;
-    }
+    if (const int nStatus = ReportThreadsRun(COMMAND, threads, plan.ShardJobCount(), eEnd);
+        nStatus != EXIT_DONE)
+        return nStatus;
     if (eEnd == PoolEnd::Stopped) {
         ReportError((settings.sOutput == "-" ? std::string("cannot write to standard output")
                                              : "cannot write " + Quoted(settings.sOutput))

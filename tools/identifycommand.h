@@ -1,0 +1,9 @@
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <string>
+#include <vector>
+
+void PrintIdentifyHelp();
+int IdentifyCommand(const std::vector<std::string> &args);
