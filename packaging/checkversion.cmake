@@ -2,10 +2,11 @@
 
 # Fails when a copy of the version differs from project()'s: the programs' --version, the
 # changelog's newest entry, the metainfo's newest release, the manuals' footers and the package.
+# (zorvex3d-plot, a script, keeps its copy in plot/zorvexplot/__init__.py.)
 #
-#     cmake -DVERSION=<x.y> -DCLI=<zorvex3d-cli> [-DPROGRAM=<zorvex3d>] -DCHANGELOG=<file>
-#           [-DMETAINFO=<file>] -DMANUALS=<page;...> -DCPACK_CONFIG=<CPackConfig.cmake>
-#           -P checkversion.cmake
+#     cmake -DVERSION=<x.y> -DCLI=<zorvex3d-cli> -DPLOT=<zorvex3d-plot> [-DPROGRAM=<zorvex3d>]
+#           -DCHANGELOG=<file> [-DMETAINFO=<file>] -DMANUALS=<page;...>
+#           -DCPACK_CONFIG=<CPackConfig.cmake> -P checkversion.cmake
 cmake_policy(VERSION 3.25)
 set(wrong "")
 
@@ -15,7 +16,7 @@ function(expect what actual expected)
     endif()
 endfunction()
 
-foreach(program IN ITEMS ${CLI} ${PROGRAM})
+foreach(program IN ITEMS ${CLI} ${PLOT} ${PROGRAM})
     get_filename_component(name ${program} NAME)
     execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
             ${program} --version

@@ -5,8 +5,11 @@
 # it, and the hand-written sections of EXTRA. So the manual follows the program's own help and
 # cannot drift from it, whatever commands and options come and go.
 #
-#     cmake -DCLI=<zorvex3d-cli> -DHELP2MAN=<help2man> -DEXTRA=<file.h2m> -DCOLONIES=<folder>
-#           -DBATCH=<folder> -DINCLUDE=<file.h2m> -DOUTPUT=<file.1> -P clicommands.cmake
+#     cmake -DCLI=<zorvex3d-cli> -DHELP2MAN=<help2man> -DNAME=<what the page's NAME says>
+#           -DEXTRA=<file.h2m> -DCOLONIES=<folder> [-DBATCH=<folder>] -DINCLUDE=<file.h2m>
+#           -DOUTPUT=<file.1> -P clicommands.cmake
+#
+# The plotter's manual is made the same way from zorvex3d-plot.
 #
 # The help is laid out for an 80-column terminal; the manual indents it, so it is set as roff
 # rather than copied: paragraphs are filled, the lines of an option list (an indented line that
@@ -236,9 +239,8 @@ string(REPLACE "@COLONIES@" "${COLONIES}" extra "${extra}")
 string(REPLACE "@BATCH@" "${BATCH}" extra "${extra}")
 file(WRITE ${INCLUDE} "${roff}\n${extra}")
 
-execute_process(COMMAND ${HELP2MAN} --no-info --section=1
-        "--name=run Zorvex 3D colonies without a window" --include=${INCLUDE} --output=${OUTPUT}
-        ${CLI}
+execute_process(COMMAND ${HELP2MAN} --no-info --section=1 "--name=${NAME}"
+        --include=${INCLUDE} --output=${OUTPUT} ${CLI}
     RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "help2man failed: ${status}")

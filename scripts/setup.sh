@@ -6,8 +6,9 @@
 #     scripts/setup.sh [start|test]
 #
 # start: what building and starting the program needs; test (the default): that, plus the test,
-# benchmark, package-check and display tools of scripts/test.sh, and the single-node Slurm that
-# runs the batch job files.
+# benchmark, package-check and display tools of scripts/test.sh, matplotlib for zorvex3d-plot,
+# the headless Chromium that opens its pages in the tests, and the single-node Slurm that runs
+# the batch job files.
 #
 # Made for Debian 12 (bookworm), as root or through sudo. Elsewhere, install the packages listed
 # by hand (CMake 3.25 or newer, g++ 12 or newer, Qt 6.4 or newer) and set ZORVEX_SKIP_SETUP=1,
@@ -28,6 +29,7 @@ test_packages=(
     dpkg-dev lintian help2man man-db file binutils desktop-file-utils appstream libxml2-utils
     shared-mime-info
     clang-14 libclang-rt-14-dev
+    python3-matplotlib chromium
     slurm-wlm slurmctld slurmd slurm-client munge
 )
 case "$profile" in

@@ -24,9 +24,12 @@ echo "$me: checking $deb"
 depends=$(dpkg-deb -f "$deb" Depends)
 names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*//; s/ //g')
 for needed in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins libglu1-mesa libopengl0 \
-    libstdc++6 libc6; do
+    libstdc++6 libc6 python3; do
     grep -Fxq "$needed" <<<"$names" || fail "Depends lacks $needed: $depends"
 done
+recommends=$(dpkg-deb -f "$deb" Recommends)
+grep -Eq "(^|, )python3-matplotlib(,|$)" <<<"$recommends" ||
+    fail "Recommends lacks python3-matplotlib: $recommends"
 
 lintian --pedantic --info --fail-on error,warning "$deb"
 
@@ -68,6 +71,12 @@ done
 "$bin"/zorvex3d-cli run --steps 1 --census "$work/census.csv" "$work/start.zor" "$work/end.zor"
 [ "$(tail -c 3 "$work/end.zor")" = 555 ] || fail "a one-step run wrote no colony file"
 [ "$(sed -n 3p "$work/census.csv" | cut -d, -f1)" = 1 ] || fail "a one-step run has no census row 1"
+# The plotter finds its modules in the package's data folder, and draws.
+[[ $("$bin"/zorvex3d-plot --help) == "Usage: zorvex3d-plot "* ]] || fail "zorvex3d-plot --help"
+[ "$("$bin"/zorvex3d-plot --version)" = "zorvex3d-plot $("$bin"/zorvex3d-cli --version | cut -d' ' -f2)" ] ||
+    fail "zorvex3d-plot --version differs from zorvex3d-cli's"
+"$bin"/zorvex3d-plot run "$work/census.csv" "$work/run.png"
+[[ $(file "$work/run.png") == *"PNG image data"* ]] || fail "zorvex3d-plot run drew no PNG"
 
 # The desktop program starts from the package and keeps running (here for three seconds).
 if [ -n "${DISPLAY:-}" ]; then
@@ -101,7 +110,7 @@ zgrep -q '^\.I /usr/share/doc/zorvex3d/batch/$' "$share/man/man1/zorvex3d-cli.1.
 
 # Manuals: found by man, free of formatting warnings and within 80 columns, and the runner's
 # covers every command.
-for page in zorvex3d zorvex3d-cli; do
+for page in zorvex3d zorvex3d-cli zorvex3d-plot; do
     [ "$(MANPATH=$share/man man -w "$page")" = "$share/man/man1/$page.1.gz" ] || fail "man finds no $page(1)"
 done
 packaging/checkmanuals.sh "$share"/man/man1/*.1.gz "$share"/man/ru/man1/*.1.gz ||
@@ -121,9 +130,18 @@ for command in $commands; do
     grep -q "Usage: zorvex3d-cli $command" <<<"$cli_manual" || fail "zorvex3d-cli(1) lacks '$command'"
 done
 
-# Installed to a prefix of one's own, man finds the manuals from the programs' folder on PATH.
+plot_manual=$(MANWIDTH=200 man -l "$share/man/man1/zorvex3d-plot.1.gz" 2>/dev/null)
+for command in $("$bin"/zorvex3d-plot --help | sed -n '/^Commands:/,/^$/s/^  \([a-z-]*\) .*/\1/p'); do
+    [ "$command" = help ] && continue
+    grep -q "Usage: zorvex3d-plot $command" <<<"$plot_manual" || fail "zorvex3d-plot(1) lacks '$command'"
+done
+
+# Installed to a prefix of one's own, the plotter finds its modules there and man finds the
+# manuals from the programs' folder on PATH.
 cmake --install build/package --prefix "$work/prefix" >/dev/null
-for page in zorvex3d zorvex3d-cli; do
+"$work/prefix/bin/zorvex3d-plot" run "$work/census.csv" "$work/prefix-run.svg" ||
+    fail "zorvex3d-plot installed to a prefix does not draw"
+for page in zorvex3d zorvex3d-cli zorvex3d-plot; do
     found=$(env -u MANPATH PATH="$work/prefix/bin:$PATH" man -w "$page")
     [ "$found" = "$work/prefix/share/man/man1/$page.1.gz" ] || fail "man finds $page(1) at '$found'"
 done
