@@ -328,7 +328,7 @@ int SearchCommand(const std::vector<std::string> &args)
         nShips += entry.identity.eKind == ObjectKind::Moving;
     std::fprintf(stderr,
         "%s: %llu soups: %llu settled, %zu unsettled, %zu touching the wall; %llu objects, %zu "
-        "distinct, %zu spaceships\n",
+        "distinct, of them moving: %zu\n",
         COMMAND, static_cast<unsigned long long>(census.Soups()),
         static_cast<unsigned long long>(census.Settled()), census.Unsettled().size(),
         census.Wall().size(), static_cast<unsigned long long>(census.Objects()),
