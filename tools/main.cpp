@@ -2,8 +2,8 @@
 
 #include "colonyinput.h"
 #include "commandline.h"
-#include "mergecommand.h"
 #include "identifycommand.h"
+#include "mergecommand.h"
 #include "objectcommand.h"
 #include "randomcommand.h"
 #include "runcommand.h"
